@@ -1,0 +1,64 @@
+#include "platform/routine/routine.h"
+
+namespace cascade {
+namespace {
+// Timed waits end on the frame whose clock reaches the deadline; the tolerance absorbs the rounding
+// of summed frame steps (60 steps of 1/120 s must end a 0.5 s wait on the 60th frame).
+constexpr double kTimeTolerance = 1e-7;
+}  // namespace
+
+bool Routine::StillWaiting(const Time& time) {
+    promise_type& p = handle_.promise();
+    switch (p.kind) {
+        case Kind::None:
+        case Kind::Frame:
+        case Kind::Value:
+            return false;
+        case Kind::Seconds:
+            return time.time + kTimeTolerance < p.deadline;
+        case Kind::Unscaled:
+            return time.unscaledTime + kTimeTolerance < p.deadline;
+        case Kind::Until:
+            return !p.condition();
+        case Kind::While:
+            return p.condition();
+        case Kind::Custom:
+            return p.custom(time);
+        case Kind::Nested:
+            if (p.nested && p.nested->Step(time)) return true;
+            p.nested.reset();
+            return false;
+    }
+    return false;
+}
+
+void Routine::Resume(const Time& time) {
+    for (;;) {
+        promise_type& p = handle_.promise();
+        p.valuePending = false;
+        p.condition = nullptr;
+        p.custom = nullptr;
+        handle_.resume();
+        if (p.error) {
+            std::exception_ptr error = std::exchange(p.error, nullptr);
+            std::rethrow_exception(error);
+        }
+        if (handle_.done()) return;
+        if (p.kind == Kind::Seconds) p.deadline = time.time + p.seconds;
+        if (p.kind == Kind::Unscaled) p.deadline = time.unscaledTime + p.seconds;
+        p.armed = true;
+        if (p.kind != Kind::Nested) return;
+        // A nested routine starts at once; if it ends in that same step, so does the wait on it.
+        if (p.nested->Step(time)) return;
+        p.nested.reset();
+    }
+}
+
+bool Routine::Step(const Time& time) {
+    if (!handle_ || handle_.done()) return false;
+    if (StillWaiting(time)) return true;
+    Resume(time);
+    return !handle_.done();
+}
+
+}  // namespace cascade

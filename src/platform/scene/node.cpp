@@ -1,0 +1,283 @@
+#include "platform/scene/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/scene/scene.h"
+
+namespace cascade {
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    Affine2 r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    r.sz = sz * o.sz;
+    r.tz = sz * o.tz + tz;
+    return r;
+}
+
+Affine2 Affine2::Inverse() const {
+    Affine2 r;
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return r;  // a collapsed scale has no inverse; identity is the safe answer
+    const float inv = 1.0f / det;
+    r.a = d * inv;
+    r.b = -b * inv;
+    r.c = -c * inv;
+    r.d = a * inv;
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    r.sz = std::fabs(sz) < 1e-12f ? 1.0f : 1.0f / sz;
+    r.tz = -tz * r.sz;
+    return r;
+}
+
+Affine2 Affine2::Compose(Vector3 position, float rotation, Vector3 scale) {
+    const float rad = rotation * kDeg2Rad;
+    const float cs = std::cos(rad);
+    const float sn = std::sin(rad);
+    Affine2 m;
+    m.a = cs * scale.x;
+    m.b = sn * scale.x;
+    m.c = -sn * scale.y;
+    m.d = cs * scale.y;
+    m.tx = position.x;
+    m.ty = position.y;
+    m.tz = position.z;
+    m.sz = scale.z;
+    return m;
+}
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+    // Children first, so a part never outlives the node it points at; parts in reverse order.
+    children_.clear();
+    while (!parts_.empty()) parts_.pop_back();
+}
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    RefreshEnabledRecursive();
+}
+
+Affine2 Node::localToWorld() const {
+    const Affine2 local = Affine2::Compose(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vector3 Node::position() const {
+    return parent_ ? parent_->localToWorld().Apply(localPosition_) : localPosition_;
+}
+
+void Node::SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->localToWorld().Inverse().Apply(world) : world;
+}
+
+float Node::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+
+void Node::SetRotation(float worldDegrees) {
+    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vector3 Node::lossyScale() const {
+    if (!parent_) return localScale_;
+    const Vector3 p = parent_->lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+std::size_t Node::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void Node::SetSiblingIndex(std::size_t index) {
+    auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list) return;
+    const std::size_t from = siblingIndex();
+    index = std::min(index, list->size() - 1);
+    if (from == index) return;
+    auto self = std::move((*list)[from]);
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node>(std::move(name))); }
+
+Node* Node::AdoptChild(std::unique_ptr<Node> child) {
+    Node* raw = child.get();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    if (scene_ && raw->scene_ != scene_) {
+        raw->SetSceneRecursive(scene_);
+        scene_->CreateTree(raw);
+    } else {
+        raw->RefreshEnabledRecursive();
+    }
+    return raw;
+}
+
+std::unique_ptr<Node> Node::DetachChild(Node* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->get() == child) {
+            std::unique_ptr<Node> owned = std::move(*it);
+            children_.erase(it);
+            owned->parent_ = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+    for (const Node* n = parent_; n; n = n->parent_)
+        if (n == ancestor) return true;
+    return false;
+}
+
+void Node::SetParent(Node* newParent, bool worldPositionStays) {
+    if (newParent == parent_ && (newParent || !scene_)) return;
+    if (newParent == this || (newParent && newParent->IsChildOf(this)))
+        throw std::logic_error("a node cannot become a child of itself or of its own subtree");
+    const Vector3 world = position();
+    const float worldRotation = rotation();
+    std::unique_ptr<Node> self;
+    if (parent_) self = parent_->DetachChild(this);
+    else if (scene_) self = scene_->TakeRoot(this);
+    if (!self) throw std::logic_error("only a node owned by a parent or a scene can be moved");
+    Scene* targetScene = newParent ? newParent->scene_ : scene_;
+    if (newParent) {
+        parent_ = newParent;
+        newParent->children_.push_back(std::move(self));
+    } else {
+        scene_->roots_.push_back(std::move(self));
+    }
+    if (worldPositionStays) {
+        SetPosition(world);
+        SetRotation(worldRotation);
+    }
+    if (targetScene && scene_ != targetScene) {
+        SetSceneRecursive(targetScene);
+        targetScene->CreateTree(this);
+    } else {
+        RefreshEnabledRecursive();
+    }
+}
+
+Node* Node::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& child : children_) {
+        if (child->name_ != head) continue;
+        if (slash == std::string_view::npos) return child.get();
+        if (Node* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Part* Node::AddPart(const PartClass& cls) {
+    std::unique_ptr<Part> part = cls.Create();
+    Part* raw = part.get();
+    AttachPart(std::move(part));
+    return raw;
+}
+
+void Node::AttachPart(std::unique_ptr<Part> part) {
+    Part* raw = part.get();
+    raw->node_ = this;
+    parts_.push_back(std::move(part));
+    if (scene_) {
+        scene_->RegisterPart(raw);
+        scene_->CreatePart(raw);
+        RefreshEnabledRecursive();
+    }
+}
+
+std::unique_ptr<Node> Node::Clone() const {
+    CopyContext context;
+    std::vector<std::pair<const Part*, Part*>> parts;
+    std::unique_ptr<Node> copy = CloneInto(context, parts);
+    for (const auto& [from, to] : parts) from->Class().CopyFields(*from, *to, context);
+    return copy;
+}
+
+std::unique_ptr<Node> Node::CloneInto(CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const {
+    auto copy = std::make_unique<Node>(name_);
+    copy->active_ = active_;
+    copy->localPosition_ = localPosition_;
+    copy->localRotation_ = localRotation_;
+    copy->localScale_ = localScale_;
+    context.remap[this] = copy.get();
+    for (const auto& part : parts_) {
+        std::unique_ptr<Part> partCopy = part->Class().Create();
+        partCopy->node_ = copy.get();
+        partCopy->enabled_ = part->enabled_;
+        context.remap[part.get()] = partCopy.get();
+        parts.emplace_back(part.get(), partCopy.get());
+        copy->parts_.push_back(std::move(partCopy));
+    }
+    for (const auto& child : children_) {
+        std::unique_ptr<Node> childCopy = child->CloneInto(context, parts);
+        childCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+void Node::Destroy() {
+    if (scene_) {
+        scene_->Destroy(this);
+    } else if (parent_) {
+        parent_->DetachChild(this);  // outside a scene nothing is running: free it now
+    }
+}
+
+void Node::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (const auto& part : parts_) scene->RegisterPart(part.get());
+    for (const auto& child : children_) child->SetSceneRecursive(scene);
+}
+
+void Node::RefreshEnabledRecursive() {
+    if (!scene_) return;
+    const bool active = activeInHierarchy();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        Part* part = parts_[i].get();
+        if (!part->created_) continue;
+        const bool should = active && part->enabled_ && !part->destroyRequested_;
+        if (should && !part->enableCalled_) {
+            part->enableCalled_ = true;
+            part->OnEnable();
+        } else if (!should && part->enableCalled_) {
+            part->enableCalled_ = false;
+            if (!active) part->StopAllRoutines();  // deactivating a node ends its routines
+            part->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshEnabledRecursive();
+}
+
+void Node::MarkDestroyRecursive() {
+    destroyRequested_ = true;
+    for (const auto& part : parts_) {
+        part->destroyRequested_ = true;
+        part->StopAllRoutines();
+    }
+    for (const auto& child : children_) child->MarkDestroyRecursive();
+}
+
+}  // namespace cascade

@@ -1,0 +1,81 @@
+// Part: a behaviour attached to a node. Every class the game places "on an object" derives from it.
+//
+// Hooks, in the order the engine calls them:
+//   OnCreate   once, when the part is in a scene and its fields are set (a copied tree: after the
+//              whole tree is copied)
+//   OnEnable   each time it becomes enabled while its node is active in the hierarchy
+//   Start      once, before its first Update
+//   Update     every frame; then the routines are stepped; then
+//   LateUpdate every frame
+//   OnDisable  each time it stops being enabled and active (and before OnDestroy)
+//   OnDestroy  once, at the end of the frame in which it or its node was destroyed
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/object.h"
+
+namespace cascade {
+
+class Node;
+class PartClass;
+class Scene;
+
+class Part : public Object {
+public:
+    Part();
+    ~Part() override;
+
+    static const PartClass& StaticClass();
+    virtual const PartClass& Class() const;
+
+    Node* node() const { return node_; }
+    const std::string& name() const;
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // Destroy() was called on it or its node; it gets no more updates and its routines are over.
+    bool isBeingDestroyed() const;
+
+    // The scene's frame time; a zero time for a part outside any scene.
+    const Time& time() const;
+
+    // Runs the routine's first step now, then once per frame. Refused (logged, empty handle) when
+    // the node is not active in the hierarchy. The routine stops when the node is destroyed or
+    // deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Sibling parts.
+    template <typename T>
+    T* GetPart() const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Node;
+    friend class Scene;
+
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroyRequested_ = false;
+    std::size_t sceneIndex_ = 0;
+    std::vector<RoutineHandle> routines_;
+};
+
+}  // namespace cascade

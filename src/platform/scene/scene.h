@@ -1,0 +1,105 @@
+// Scene: the tree of live nodes, the frame time, the routine scheduler and the frame loop.
+//
+// One frame:  poll input → Update hooks → routines → LateUpdate hooks → draw → end-of-frame
+// destruction. The window back end and the null (headless) back end run the same loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/node.h"
+#include "platform/time/time.h"
+
+namespace cascade {
+
+// What a frame asks of the platform: input before the updates, drawing after them.
+class FrameBackend {
+public:
+    virtual ~FrameBackend() = default;
+    virtual void PollInput(Scene&) {}
+    virtual void Draw(Scene&) {}
+    virtual bool quitRequested() const { return false; }
+};
+
+// Headless: no input, nothing drawn.
+class NullBackend final : public FrameBackend {};
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene created last that still exists; where prototypes are copied to.
+    static Scene* active();
+
+    const std::string& name() const { return name_; }
+
+    // A new empty node, under `parent` or as a root.
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    // Copies a node tree (usually a prototype) into this scene; its parts' hooks run.
+    Node* Instantiate(const Node& prototype, Node* parent = nullptr);
+    // Takes a detached tree into this scene.
+    Node* Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);
+
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    // A root by name, or a path "root/child/grandchild"; nullptr when none.
+    Node* Find(std::string_view path) const;
+
+    // Both take effect at the end of the frame.
+    void Destroy(Node* node);
+    void Destroy(Part* part);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    void SetBackend(FrameBackend* backend) { backend_ = backend; }
+    FrameBackend* backend() const { return backend_; }
+
+    // One whole frame that lasted `unscaledDelta` seconds.
+    void Frame(float unscaledDelta);
+    // Frames from `clock` until `frames` have run.
+    void RunFrames(std::int64_t frames, Clock& clock);
+    // Frames from `clock` until `done` holds (checked after each frame) or `maxFrames` ran;
+    // returns whether `done` held.
+    bool RunUntil(const std::function<bool()>& done, std::int64_t maxFrames, Clock& clock);
+
+    // Every live part in the order it joined the scene (entries may be null until the frame ends).
+    std::size_t partCount() const;
+
+private:
+    friend class Node;
+    friend class Part;
+
+    void RegisterPart(Part* part);
+    void UnregisterPart(Part* part);
+    void CreateTree(Node* root);
+    void CreatePart(Part* part);
+    void RunUpdates(bool late);
+    void FlushDestroyed();
+    void DestroyNow(Node* node);
+    void DestroyPartNow(Part* part);
+    void EndTree(Node* node);
+    void EndPart(Part* part);
+    std::unique_ptr<Node> TakeRoot(Node* node);
+
+    std::string name_;
+    Time time_;
+    RoutineScheduler routines_;
+    FrameBackend* backend_ = nullptr;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Part*> parts_;
+    std::size_t nullParts_ = 0;
+    std::vector<Handle<Node>> pendingNodes_;
+    std::vector<Handle<Part>> pendingParts_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace cascade
