@@ -1,0 +1,28 @@
+// The sub-commands of the `cascade` program.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace cascade {
+
+struct GlobalOptions {
+    std::optional<std::string> profileDirectory;
+    std::optional<std::string> dataDirectory;
+    bool verbose = false;
+};
+
+// Thrown by a sub-command to end the program with an exit code.
+struct CommandExit {
+    int code;
+};
+
+void ApplyGlobalOptions(const GlobalOptions& options);
+void RegisterCommands(CLI::App& app, GlobalOptions& options);
+
+// `cascade` without a sub-command.
+int RunGame(const GlobalOptions& options);
+
+}  // namespace cascade

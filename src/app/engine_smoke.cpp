@@ -1,0 +1,67 @@
+#include "app/engine_smoke.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/resources/resources.h"
+#include "platform/scene/scene.h"
+
+namespace cascade {
+namespace {
+
+// Drops a piece from the top every few frames and removes it when it lands.
+class Dropper : public Part {
+    CASCADE_PART(Dropper)
+public:
+    int spawned = 0;
+    int landed = 0;
+
+protected:
+    void Start() override { StartRoutine(Drop()); }
+
+private:
+    Routine Drop() {
+        for (int i = 0; i < 20; ++i) {
+            Node* piece = scene()->CreateNode("piece", node());
+            piece->SetLocalPosition({static_cast<float>(i % 9), 9, 0});
+            ++spawned;
+            co_yield Fall(piece);
+            co_yield WaitSeconds{0.05};
+        }
+    }
+    Routine Fall(Node* piece) {
+        Handle<Node> target(piece);
+        while (target && target->localPosition().y > 0) {
+            Vector3 p = target->localPosition();
+            p.y -= 20.0f * time().deltaTime;
+            target->SetLocalPosition(p.y < 0 ? Vector3{p.x, 0, 0} : p);
+            co_yield NextFrame{};
+        }
+        ++landed;
+        if (target) target->Destroy();
+    }
+};
+
+}  // namespace
+
+CASCADE_REGISTER_PART(Dropper, Part, CASCADE_NO_FIELDS)
+
+int RunEngineSmoke(const GlobalOptions&) {
+    Scene scene("Smoke");
+    FixedClock clock;
+    NullBackend backend;
+    scene.SetBackend(&backend);
+    auto* dropper = scene.CreateNode("Field")->AddPart<Dropper>();
+
+    const auto start = std::chrono::steady_clock::now();
+    const bool finished = scene.RunUntil([&] { return dropper->landed == 20; }, 60 * 60, clock);
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("engine: %lld frames, %.2f s simulated in %.2f ms; %d pieces dropped, %d landed%s\n",
+                static_cast<long long>(scene.time().frameCount), scene.time().time, wall, dropper->spawned,
+                dropper->landed, finished ? "" : " (did not finish)");
+    std::printf("data folder: %s\n", Resources::DataDirectory().string().c_str());
+    return finished ? 0 : 1;
+}
+
+}  // namespace cascade

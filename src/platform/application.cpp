@@ -1,0 +1,56 @@
+#include "platform/application.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace cascade {
+namespace {
+
+std::atomic<bool> gQuit{false};
+
+struct LanguageName {
+    std::string_view code;
+    const char* name;
+};
+
+constexpr LanguageName kLanguages[] = {
+    {"en", "English"}, {"de", "German"},  {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},
+    {"pt", "Portuguese"}, {"ru", "Russian"}, {"uk", "Ukrainian"}, {"pl", "Polish"}, {"nl", "Dutch"},
+    {"tr", "Turkish"}, {"ja", "Japanese"}, {"ko", "Korean"},    {"zh", "Chinese"},  {"sv", "Swedish"},
+};
+
+}  // namespace
+
+std::string Application::SystemLanguage() {
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        const std::string_view code = std::string_view(value).substr(0, 2);
+        for (const auto& language : kLanguages)
+            if (language.code == code) return language.name;
+        if (code != "C" && code != "C." && code != "PO") return "Unknown";
+    }
+    return "English";
+}
+
+void Application::Quit() { gQuit = true; }
+bool Application::quitRequested() { return gQuit; }
+
+bool Application::OpenURL(const std::string& url) {
+    // Passed as one argument to the opener, never through a shell.
+    char opener[] = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {opener, argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+}  // namespace cascade
