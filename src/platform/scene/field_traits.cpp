@@ -1,6 +1,17 @@
 #include "platform/scene/field_traits.h"
 
+#include "platform/scene/node.h"
+
 namespace cascade {
+
+Object* FindPartOn(Node* node, bool (*accepts)(const Object*)) {
+    if (!node) return nullptr;
+    for (const auto& part : node->parts())
+        if (accepts(part.get())) return part.get();
+    return nullptr;
+}
+
+Object* AsObject(Node* node) { return node; }
 
 std::vector<float> ParseFloatList(std::string_view text, std::size_t minCount, std::size_t maxCount) {
     std::vector<float> values;

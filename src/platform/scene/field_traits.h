@@ -47,8 +47,12 @@ struct FieldSink {
 // Resolves references while reading a prototype: a node of the tree being read by path, or another
 // prototype by name.
 struct ReadContext {
-    std::function<Object*(std::string_view reference)> resolve;
+    std::function<Node*(std::string_view reference)> resolve;
 };
+
+// The first part on the node that `accepts`, or nullptr (kept out of line: Node is incomplete here).
+Object* FindPartOn(Node* node, bool (*accepts)(const Object*));
+Object* AsObject(Node* node);
 
 class FieldError : public std::runtime_error {
 public:
@@ -206,8 +210,14 @@ struct FieldTraits<Handle<T>> {
             value = nullptr;
             return;
         }
-        Object* object = context.resolve ? context.resolve(reference) : nullptr;
-        T* target = dynamic_cast<T*>(object);
+        Node* node = context.resolve ? context.resolve(reference) : nullptr;
+        T* target = nullptr;
+        if (node) {
+            if constexpr (std::is_same_v<T, Node>) target = node;
+            else
+                target = dynamic_cast<T*>(
+                    FindPartOn(node, [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }));
+        }
         if (!target) throw FieldError(fmt::format("reference \"{}\" does not name a suitable object", reference));
         value = Handle<T>(target);
     }

@@ -210,32 +210,44 @@ void Node::AttachPart(std::unique_ptr<Part> part) {
 std::unique_ptr<Node> Node::Clone() const {
     CopyContext context;
     std::vector<std::pair<const Part*, Part*>> parts;
-    std::unique_ptr<Node> copy = CloneInto(context, parts);
+    auto copy = std::make_unique<Node>(name_);
+    FillCopy(*copy, context, parts);
     for (const auto& [from, to] : parts) from->Class().CopyFields(*from, *to, context);
     return copy;
 }
 
-std::unique_ptr<Node> Node::CloneInto(CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const {
-    auto copy = std::make_unique<Node>(name_);
-    copy->active_ = active_;
-    copy->localPosition_ = localPosition_;
-    copy->localRotation_ = localRotation_;
-    copy->localScale_ = localScale_;
-    context.remap[this] = copy.get();
+void Node::CopyFrom(const Node& source) {
+    if (scene_) throw std::logic_error("CopyFrom is for detached nodes");
+    if (&source == this || source.IsChildOf(this)) throw std::logic_error("a node cannot copy itself or its subtree");
+    children_.clear();
+    parts_.clear();
+    CopyContext context;
+    std::vector<std::pair<const Part*, Part*>> parts;
+    source.FillCopy(*this, context, parts);
+    for (const auto& [from, to] : parts) from->Class().CopyFields(*from, *to, context);
+}
+
+void Node::FillCopy(Node& copy, CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const {
+    copy.active_ = active_;
+    copy.localPosition_ = localPosition_;
+    copy.localRotation_ = localRotation_;
+    copy.localScale_ = localScale_;
+    context.remap[this] = &copy;
     for (const auto& part : parts_) {
         std::unique_ptr<Part> partCopy = part->Class().Create();
-        partCopy->node_ = copy.get();
+        partCopy->node_ = &copy;
         partCopy->enabled_ = part->enabled_;
         context.remap[part.get()] = partCopy.get();
         parts.emplace_back(part.get(), partCopy.get());
-        copy->parts_.push_back(std::move(partCopy));
+        copy.parts_.push_back(std::move(partCopy));
     }
     for (const auto& child : children_) {
-        std::unique_ptr<Node> childCopy = child->CloneInto(context, parts);
-        childCopy->parent_ = copy.get();
-        copy->children_.push_back(std::move(childCopy));
+        auto childCopy = std::make_unique<Node>(child->name_);
+        childCopy->parent_ = &copy;
+        Node* raw = childCopy.get();
+        copy.children_.push_back(std::move(childCopy));
+        child->FillCopy(*raw, context, parts);
     }
-    return copy;
 }
 
 void Node::Destroy() {

@@ -126,6 +126,8 @@ public:
     // A detached deep copy: nodes, parts and their authored fields; references between objects of
     // the tree point into the copy.
     std::unique_ptr<Node> Clone() const;
+    // Makes this detached node a copy of `source` (keeping its own name): parts, children, fields.
+    void CopyFrom(const Node& source);
 
     // Destroyed at the end of the frame (a node outside a scene is destroyed at once by its owner).
     void Destroy();
@@ -143,7 +145,7 @@ private:
             if (auto* t = dynamic_cast<T*>(p.get())) out.push_back(t);
         for (const auto& child : children_) child->CollectParts<T>(out, includeInactive);
     }
-    std::unique_ptr<Node> CloneInto(CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const;
+    void FillCopy(Node& copy, CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const;
     std::unique_ptr<Node> DetachChild(Node* child);
     void SetSceneRecursive(Scene* scene);
     void RefreshEnabledRecursive();
