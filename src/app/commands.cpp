@@ -13,9 +13,12 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
     if (options.dataDirectory) Resources::SetDataDirectory(*options.dataDirectory);
 }
 
+void RegisterLevelsCommand(CLI::App& app);
+
 void RegisterCommands(CLI::App& app, GlobalOptions& options) {
-    (void)app;
     (void)options;
+    app.fallthrough();
+    RegisterLevelsCommand(app);
 }
 
 int RunGame(const GlobalOptions& options) {

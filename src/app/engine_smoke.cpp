@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/prefs/preferences.h"
+#include "platform/prefs/profile_paths.h"
+#include "platform/prefs/sqlite_store.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene.h"
 
@@ -46,7 +49,14 @@ private:
 
 CASCADE_REGISTER_PART(Dropper, Part, CASCADE_NO_FIELDS)
 
-int RunEngineSmoke(const GlobalOptions&) {
+int RunEngineSmoke(const GlobalOptions& options) {
+    const auto profile = PreferenceFilePath(ResolveProfileDirectory(options.profileDirectory));
+    Preferences::Install(std::make_unique<SqliteStore>(profile));
+    PreferenceStore& prefs = Preferences::store();
+    const int64_t launches = prefs.GetInt("launches", 0) + 1;
+    prefs.SetInt("launches", launches);
+    prefs.Flush();
+
     Scene scene("Smoke");
     FixedClock clock;
     NullBackend backend;
@@ -61,6 +71,7 @@ int RunEngineSmoke(const GlobalOptions&) {
                 static_cast<long long>(scene.time().frameCount), scene.time().time, wall, dropper->spawned,
                 dropper->landed, finished ? "" : " (did not finish)");
     std::printf("data folder: %s\n", Resources::DataDirectory().string().c_str());
+    std::printf("profile: %s (started %lld times)\n", profile.string().c_str(), static_cast<long long>(launches));
     return finished ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/scene/handle.h"
 #include "platform/scene/part.h"
+#include "platform/scene/part_class.h"
 
 namespace cascade {
 

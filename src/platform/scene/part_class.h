@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/scene/field_traits.h"
+#include "platform/scene/part.h"
 
 namespace cascade {
 

@@ -1,0 +1,159 @@
+#include "core/text_utils.h"
+
+#include <charconv>
+
+#include "core/errors.h"
+
+namespace cascade::Utils {
+namespace {
+
+constexpr const char* kBadFormat = "Input string was not in a correct format.";
+constexpr const char* kBadIndex =
+    "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
+
+bool IsCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+std::string AddSpaces(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i > 0 && IsCapital(s[i])) out += ' ';
+        out += s[i];
+    }
+    return out;
+}
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+std::string NameFormat(std::string_view name, std::string_view prefix, std::string_view suffix,
+                       bool addSpaces) {
+    const size_t start = !prefix.empty() && name.starts_with(prefix) ? prefix.size() : 0;
+    const size_t end = !suffix.empty() && name.ends_with(suffix) ? name.size() - suffix.size() : name.size();
+    const std::string_view core = start < end ? name.substr(start, end - start) : std::string_view();
+    return addSpaces ? AddSpaces(core) : std::string(core);
+}
+
+std::string NameFormat(std::string_view name) {
+    return AddSpaces(name);
+}
+
+std::string FormatArg::Format(std::string_view format) const {
+    return std::visit(Overloaded{
+                          [](const std::string& text) { return text; },
+                          [&](const Signed& v) { return FormatNumber(v.value, format, v.bits); },
+                          [&](const Unsigned& v) { return FormatNumber(v.value, format, v.bits); },
+                          [&](const Floating& v) { return FormatNumber(v.value, format, v.single); },
+                          [](bool b) { return std::string(b ? "True" : "False"); },
+                      },
+                      value);
+}
+
+std::string FormatText(std::string_view text, std::span<const FormatArg> values) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    const size_t n = text.size();
+    const auto skipSpaces = [&] {
+        while (i < n && text[i] == ' ') ++i;
+    };
+    while (i < n) {
+        const char ch = text[i];
+        if (ch == '}') {
+            if (i + 1 < n && text[i + 1] == '}') {
+                out += '}';
+                i += 2;
+                continue;
+            }
+            throw FormatError(kBadFormat);
+        }
+        if (ch != '{') {
+            out += ch;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && text[i + 1] == '{') {
+            out += '{';
+            i += 2;
+            continue;
+        }
+        ++i;  // past '{'
+
+        size_t index = 0;
+        const size_t indexBegin = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            index = index * 10 + static_cast<size_t>(text[i] - '0');
+            if (index > 1000000) throw FormatError(kBadFormat);
+            ++i;
+        }
+        if (i == indexBegin) throw FormatError(kBadFormat);
+        skipSpaces();
+
+        long long alignment = 0;
+        if (i < n && text[i] == ',') {
+            ++i;
+            skipSpaces();
+            bool left = false;
+            if (i < n && text[i] == '-') {
+                left = true;
+                ++i;
+            }
+            const size_t widthBegin = i;
+            while (i < n && text[i] >= '0' && text[i] <= '9') {
+                alignment = alignment * 10 + (text[i] - '0');
+                if (alignment > 1000000) throw FormatError(kBadFormat);
+                ++i;
+            }
+            if (i == widthBegin) throw FormatError(kBadFormat);
+            if (left) alignment = -alignment;
+            skipSpaces();
+        }
+
+        std::string format;
+        if (i < n && text[i] == ':') {
+            ++i;
+            for (;;) {
+                if (i >= n) throw FormatError(kBadFormat);
+                if (text[i] == '}') {
+                    if (i + 1 < n && text[i + 1] == '}') {
+                        format += '}';
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                if (text[i] == '{') {
+                    if (i + 1 < n && text[i + 1] == '{') {
+                        format += '{';
+                        i += 2;
+                        continue;
+                    }
+                    throw FormatError(kBadFormat);
+                }
+                format += text[i++];
+            }
+        }
+        if (i >= n || text[i] != '}') throw FormatError(kBadFormat);
+        ++i;  // past '}'
+
+        if (index >= values.size()) throw FormatError(kBadIndex);
+        std::string piece = values[index].Format(format);
+        const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
+        if (piece.size() < width) {
+            const std::string pad(width - piece.size(), ' ');
+            piece = alignment > 0 ? pad + piece : piece + pad;
+        }
+        out += piece;
+    }
+    return out;
+}
+
+}  // namespace cascade::Utils

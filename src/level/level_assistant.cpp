@@ -1,0 +1,156 @@
+#include "level/level_assistant.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "core/content.h"
+#include "platform/log.h"
+#include "platform/resources/resources.h"
+
+namespace cascade {
+
+CASCADE_REGISTER_PART(LevelAssistant, Part, CASCADE_NO_FIELDS)
+
+namespace {
+
+using namespace LevelXml;
+
+// In the list a missing attribute reads as an empty text: harmless for names and flags, an error for
+// numbers and the size.
+std::string TextOrEmpty(pugi::xml_node element, const char* name) { return Attribute(element, name).value_or(""); }
+
+LevelDesign ReadHeader(pugi::xml_node element) {
+    LevelDesign design;
+    design.type = Content::GetPrefab<LevelRule>(TextOrEmpty(element, "type"));
+    design.bonus = Content::GetPrefab<CompleteBonus>(TextOrEmpty(element, "bonus"));
+    design.number = RequiredInt(element, "number");
+    design.deep = ParseFlag(TextOrEmpty(element, "deep"));
+    design.deepHeight = RequiredInt(element, "deepHeight");
+    design.colorCount = RequiredInt(element, "color");
+    design.fieldSize = RequiredCell(element, "size");
+    design.firstStarScore = RequiredInt(element, "star1");
+    design.secondStarScore = RequiredInt(element, "star2");
+    design.thirdStarScore = RequiredInt(element, "star3");
+    design.movesCount = RequiredInt(element, "moves");
+    design.path = TextOrEmpty(element, "path");
+    if (auto text = Attribute(element, "physic")) design.chipPhysic = *text;
+    if (auto text = Attribute(element, "mask")) *design.mask = ParseAttribute(element, "mask", *text, ParseColorList);
+    design.strFileName = TextOrEmpty(element, "file");
+    return design;
+}
+
+template <typename T>
+std::string PrototypeName(const Handle<T>& prototype) {
+    const T* part = prototype.get();
+    return part ? part->node()->name() : std::string();
+}
+
+void WriteHeader(pugi::xml_node element, const LevelDesign& design) {
+    const auto set = [&](const char* name, const std::string& value) {
+        element.append_attribute(name).set_value(value.c_str());
+    };
+    set("type", PrototypeName(design.type));
+    set("bonus", PrototypeName(design.bonus));
+    set("number", FormatInt(design.number));
+    set("deep", FormatFlag(design.deep));
+    set("deepHeight", FormatInt(design.deepHeight));
+    set("color", FormatInt(design.colorCount));
+    set("r_colors", FormatFlag(design.randomizeColors));
+    set("size", FormatCell(design.fieldSize));
+    set("star1", FormatInt(design.firstStarScore));
+    set("star2", FormatInt(design.secondStarScore));
+    set("star3", FormatInt(design.thirdStarScore));
+    set("moves", FormatInt(design.movesCount));
+    set("path", design.path);
+    set("physic", design.chipPhysic);
+    set("mask", FormatColorList(*design.mask));
+    set("file", design.strFileName);
+}
+
+}  // namespace
+
+void LevelAssistant::loadLevelLowData() {
+    const std::string text = Resources::LoadText(listResource);
+    loadLevelLowData(text, std::string(listResource) + ".xml");
+}
+
+void LevelAssistant::loadLevelLowData(std::string_view text, std::string_view fileNameForMessages) {
+    Log::Info("text = {}", text);
+    const std::string context = fmt::format("list file {}", fileNameForMessages);
+    pugi::xml_document document;
+    Parse(document, text, context);
+    std::vector<std::shared_ptr<LevelDesign>> list;
+    WithContext(context, [&] {
+        const pugi::xml_node root = RequiredChild(document, "LevelList");
+        int index = 0;
+        for (pugi::xml_node child : root.children()) {
+            if (child.type() != pugi::node_element) continue;
+            ++index;
+            list.push_back(std::make_shared<LevelDesign>(WithContext(ItemContext(index, root), [&] { return ReadHeader(child); })));
+        }
+    });
+    designs = std::move(list);
+}
+
+void LevelAssistant::loadOneLevel(int n) {
+    Log::Info("loadOneLevel = {}", n - 1);
+    if (n < 1 || n > static_cast<int>(designs.size()))
+        throw std::out_of_range(fmt::format("level {} is not in the level list ({} levels)", n, designs.size()));
+    const std::string fileName = designs[static_cast<std::size_t>(n - 1)]->strFileName;
+    const std::string shownName = levelFolder + fileName;
+    if (fileName.size() < 4)
+        throw LevelFormatError(fmt::format("level {}: file name \"{}\" has no extension to remove", n, fileName));
+    std::string text;
+    try {
+        text = Resources::LoadText(levelFolder + fileName.substr(0, fileName.size() - 4));
+    } catch (const ResourceError& e) {
+        throw ResourceError(fmt::format("level file {}: {}", shownName, e.what()));
+    }
+    auto design = std::make_shared<LevelDesign>(LevelDesign::LoadFromText(text, shownName));
+    design->strFileName = fileName;
+    designs[static_cast<std::size_t>(n - 1)] = std::move(design);
+}
+
+std::shared_ptr<LevelDesign> LevelAssistant::GetDesign(int n) const {
+    if (n <= 0 || n > static_cast<int>(designs.size())) return nullptr;
+    return designs[static_cast<std::size_t>(n - 1)];
+}
+
+void LevelAssistant::UpdateNumbers() {
+    for (std::size_t i = 0; i < designs.size(); ++i) designs[i]->number = static_cast<int>(i) + 1;
+}
+
+std::string LevelAssistant::LevelListToXmlText() const {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("LevelList");
+    for (const auto& design : designs) WriteHeader(root.append_child("Level"), *design);
+    return ToText(document, true);
+}
+
+void LevelAssistant::saveLevelLowData(const std::filesystem::path& file) const {
+    const std::string text = LevelListToXmlText();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error(fmt::format("could not write the level list to {}", file.string()));
+}
+
+std::string LevelAssistant::SelectDesign(int n, bool hasLife) {
+    if (isInterfaceAnimating && isInterfaceAnimating()) return {};
+    LevelAssistant* assistant = main();
+    if (assistant && assistant->GetDesign(n)) assistant->loadOneLevel(n);
+    if (drawRandomSeed) drawRandomSeed();
+    LevelDesign::selected = assistant ? assistant->GetDesign(n) : nullptr;
+    if (!LevelDesign::selected) return pageMoreLevels;
+    return hasLife ? pageLevelSelected : pageNotEnoughLives;
+}
+
+void LevelAssistant::DrawDefaultRandomSeed() {
+    static std::mt19937 generator{std::random_device{}()};
+    randomSeed = std::uniform_int_distribution<int>(9, 998)(generator);
+}
+
+}  // namespace cascade

@@ -1,0 +1,34 @@
+// GameWorld: the main scene's managers, made at start-up in this order — the content registry (read
+// from the data folder), the global settings (the "Project" prototype), the field builder and the
+// level list. Headless tools and the window share it.
+#pragma once
+
+#include "platform/scene/scene.h"
+
+namespace cascade {
+
+class Content;
+class Project;
+class FieldAssistant;
+class LevelAssistant;
+
+class GameWorld {
+public:
+    // Reads the content files and the level list; throws with a clear message when they are broken.
+    explicit GameWorld(Scene& scene);
+
+    Scene& scene() { return scene_; }
+    Content& content() { return *content_; }
+    Project& project() { return *project_; }
+    FieldAssistant& field() { return *field_; }
+    LevelAssistant& levels() { return *levels_; }
+
+private:
+    Scene& scene_;
+    Content* content_ = nullptr;
+    Project* project_ = nullptr;
+    FieldAssistant* field_ = nullptr;
+    LevelAssistant* levels_ = nullptr;
+};
+
+}  // namespace cascade
