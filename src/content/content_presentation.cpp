@@ -26,7 +26,7 @@ void ContentSound::Entry::Describe(StructFields<Entry>& fields) {
 
 void ContentVibration::Shot(const std::string& name) const {
     for (const Entry& e : clips)
-        if (e.name == name) Vibration::current().Vibrate(e.milliseconds);
+        if (e.name == name) VibratorService::current().Vibrate(e.milliseconds);
 }
 
 void ContentSound::Play(const std::string& name) const {

@@ -43,40 +43,10 @@ Color HSBColor::ToColor(const HSBColor& color) {
     const float q = v * (1.0f - color.s * f);
     const float t = v * (1.0f - color.s * (1.0f - f));
 
-    float r = v, g = v, bl = v;
-    switch (sector) {
-        case 0:
-            r = v;
-            g = t;
-            bl = p;
-            break;
-        case 1:
-            r = q;
-            g = v;
-            bl = p;
-            break;
-        case 2:
-            r = p;
-            g = v;
-            bl = t;
-            break;
-        case 3:
-            r = p;
-            g = q;
-            bl = v;
-            break;
-        case 4:
-            r = t;
-            g = p;
-            bl = v;
-            break;
-        default:
-            r = v;
-            g = p;
-            bl = q;
-            break;
-    }
-    return {Clamp01(r), Clamp01(g), Clamp01(bl), color.a};
+    // Each sector's red, green and blue: the brightness, the floor p, or a ramp (q falling, t rising).
+    const float sectors[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const float* rgb = sectors[sector];
+    return {Clamp01(rgb[0]), Clamp01(rgb[1]), Clamp01(rgb[2]), color.a};
 }
 
 std::string HSBColor::ToString() const {

@@ -145,13 +145,12 @@ std::string FormatText(std::string_view text, std::span<const FormatArg> values)
         ++i;  // past '}'
 
         if (index >= values.size()) throw FormatError(kBadIndex);
-        std::string piece = values[index].Format(format);
+        const std::string piece = values[index].Format(format);
         const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
-        if (piece.size() < width) {
-            const std::string pad(width - piece.size(), ' ');
-            piece = alignment > 0 ? pad + piece : piece + pad;
-        }
+        const size_t padding = piece.size() < width ? width - piece.size() : 0;
+        if (alignment > 0) out.append(padding, ' ');
         out += piece;
+        if (alignment < 0) out.append(padding, ' ');
     }
     return out;
 }

@@ -1,14 +1,21 @@
 #include "session/game_world.h"
 
 #include "core/content.h"
+#include "core/device_clock.h"
 #include "field/field_assistant.h"
 #include "level/level_assistant.h"
 #include "session/project.h"
 
 namespace cascade {
 
-GameWorld::GameWorld(Scene& scene) : scene_(scene) {
+GameWorld::GameWorld(Scene& scene, bool fixedClock) : scene_(scene) {
     Content::StartRuntime();
+    if (fixedClock) {
+        DeviceClock::now = [&scene] {
+            const auto since = std::chrono::duration<double>(scene.time().unscaledTime);
+            return DeviceClock::TimePoint() + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
+        };
+    }
     content_ = scene.CreateNode("Content")->AddPart<Content>();
     content_->LoadFromData();
 
@@ -24,5 +31,7 @@ GameWorld::GameWorld(Scene& scene) : scene_(scene) {
     levels_ = scene.CreateNode("LevelAssistant")->AddPart<LevelAssistant>();
     levels_->loadLevelLowData();
 }
+
+GameWorld::~GameWorld() { DeviceClock::now = nullptr; }
 
 }  // namespace cascade

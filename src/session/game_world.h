@@ -15,7 +15,10 @@ class LevelAssistant;
 class GameWorld {
 public:
     // Reads the content files and the level list; throws with a clear message when they are broken.
-    explicit GameWorld(Scene& scene);
+    // With `fixedClock`, the device clock follows the scene's unscaled time, so time gates measured on
+    // it (the field builder's frame budget among them) behave the same on every run.
+    explicit GameWorld(Scene& scene, bool fixedClock = true);
+    ~GameWorld();
 
     Scene& scene() { return scene_; }
     Content& content() { return *content_; }

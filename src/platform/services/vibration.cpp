@@ -26,12 +26,12 @@ DesktopVibrator& DesktopVibrator::instance() {
     return desktopVibrator;
 }
 
-Vibrator& Vibration::current() {
+Vibrator& VibratorService::current() {
     Vibrator* set = gVibrator.load(std::memory_order_acquire);
     return set ? *set : DesktopVibrator::instance();
 }
 
-void Vibration::SetCurrent(Vibrator* vibrator) {
+void VibratorService::SetCurrent(Vibrator* vibrator) {
     gVibrator.store(vibrator, std::memory_order_release);
 }
 

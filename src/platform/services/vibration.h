@@ -1,7 +1,7 @@
 // Vibrator: the device's vibration motor. A desktop has none, so DesktopVibrator only logs each
 // request at debug level and counts them; phones get their own implementation.
 //
-//   Vibration::current().Vibrate(40);
+//   VibratorService::current().Vibrate(40);
 #pragma once
 
 #include <atomic>
@@ -40,7 +40,7 @@ private:
 };
 
 // The process-wide vibrator.
-class Vibration {
+class VibratorService {
 public:
     // The built-in DesktopVibrator unless another was set.
     static Vibrator& current();
