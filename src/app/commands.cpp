@@ -1,12 +1,27 @@
 #include "app/commands.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/engine_smoke.h"
 #include "platform/log.h"
 #include "platform/resources/resources.h"
 
 namespace cascade {
+namespace {
+std::vector<std::pair<CLI::App*, std::function<int()>>>& Actions() {
+    static std::vector<std::pair<CLI::App*, std::function<int()>>> actions;
+    return actions;
+}
+}  // namespace
+
+void AddCommandAction(CLI::App* command, std::function<int()> action) { Actions().emplace_back(command, std::move(action)); }
+
+std::optional<int> RunParsedCommand() {
+    for (const auto& [command, action] : Actions())
+        if (command->parsed()) return action();
+    return std::nullopt;
+}
 
 void ApplyGlobalOptions(const GlobalOptions& options) {
     Log::SetConsoleLevel(options.verbose ? LogLevel::Debug : LogLevel::Warning);
@@ -14,11 +29,13 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
 }
 
 void RegisterLevelsCommand(CLI::App& app);
+void RegisterAutoplayCommand(CLI::App& app);
 
 void RegisterCommands(CLI::App& app, GlobalOptions& options) {
     (void)options;
     app.fallthrough();
     RegisterLevelsCommand(app);
+    RegisterAutoplayCommand(app);
 }
 
 int RunGame(const GlobalOptions& options) {

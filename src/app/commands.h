@@ -1,6 +1,7 @@
 // The sub-commands of the `cascade` program.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,11 @@ struct CommandExit {
 
 void ApplyGlobalOptions(const GlobalOptions& options);
 void RegisterCommands(CLI::App& app, GlobalOptions& options);
+
+// What a sub-command does once the command line is parsed and the global options applied; the exit code.
+void AddCommandAction(CLI::App* command, std::function<int()> action);
+// Runs the action of the sub-command that was given; nullopt when none was.
+std::optional<int> RunParsedCommand();
 
 // `cascade` without a sub-command.
 int RunGame(const GlobalOptions& options);

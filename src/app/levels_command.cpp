@@ -70,15 +70,11 @@ void RegisterLevelsCommand(CLI::App& app) {
     levels->require_subcommand(1);
     CLI::App* check = levels->add_subcommand(
         "check", "Load the level list and every level file, build each field headless, one line per level");
-    check->callback([] {
-        if (const int code = CheckLevels(); code != 0) throw CommandExit{code};
-    });
+    AddCommandAction(check, [] { return CheckLevels(); });
     auto file = std::make_shared<std::string>();
     CLI::App* show = levels->add_subcommand("show", "Print one level file's design as the game reads it (JSON)");
     show->add_option("FILE", *file, "A level file, or the name of a level in the data folder")->required();
-    show->callback([file] {
-        if (const int code = ShowLevel(*file); code != 0) throw CommandExit{code};
-    });
+    AddCommandAction(show, [file] { return ShowLevel(*file); });
 }
 
 }  // namespace cascade

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     }
     try {
         ApplyGlobalOptions(options);
-        if (app.get_subcommands().empty()) return RunGame(options);
-        return 0;  // the sub-command's callback ran
+        if (const std::optional<int> code = RunParsedCommand()) return *code;
+        return RunGame(options);
     } catch (const CommandExit& e) {
         return e.code;
     } catch (const std::exception& e) {

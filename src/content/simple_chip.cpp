@@ -34,8 +34,9 @@ void SimpleChip::Serialize(pugi::xml_node element) const {
     element.append_attribute("color") = static_cast<int>(_color);
 }
 
-void SimpleChip::Deserialize(pugi::xml_node element, const SlotContent*) {
-    if (pugi::xml_attribute a = element.attribute("color")) Repaint(this, static_cast<ItemColor>(a.as_int()));
+void SimpleChip::Deserialize(pugi::xml_node element, SlotContent& info) {
+    if (pugi::xml_attribute a = element.attribute("color"))
+        info.Parameter("color").itemColor = static_cast<ItemColor>(a.as_int());
 }
 
 }  // namespace cascade

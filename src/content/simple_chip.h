@@ -29,7 +29,7 @@ public:
     void OnSetup(Slot* slot) override;
 
     void Serialize(pugi::xml_node element) const override;
-    void Deserialize(pugi::xml_node element, const SlotContent* info) override;
+    void Deserialize(pugi::xml_node element, SlotContent& info) override;
 };
 
 // A colour drawn uniformly from the current session's colours (Red when there is no session).

@@ -5,6 +5,7 @@
 #include "content/content_presentation.h"
 #include "platform/scene/scene.h"
 #include "field/slot.h"
+#include "level/slot_content.h"
 #include "rules/level_rule.h"
 #include "session/project.h"
 #include "session/session_info.h"
@@ -33,6 +34,13 @@ std::vector<Slot*> HitContext::slots() const {
     for (const Handle<Slot>& h : group)
         if (Slot* s = h.get()) out.push_back(s);
     return out;
+}
+
+SlotContent::Type SlotContent::GetContentType(const ISlotContent* piece) {
+    if (dynamic_cast<const IChip*>(piece)) return Type::Chip;
+    if (dynamic_cast<const IBlock*>(piece)) return Type::Block;
+    if (dynamic_cast<const ISlotModifier*>(piece)) return Type::Modifier;
+    return Type::Unknown;
 }
 
 std::vector<Handle<ISlotContent>>& ISlotContent::gravityLockers() {

@@ -52,7 +52,7 @@ public:
     virtual void OnCreateDestroyingEffect(Node* /*effect*/) {}
     // The piece's own state in the session save, inside the element named after it.
     virtual void Serialize(pugi::xml_node element) const = 0;
-    virtual void Deserialize(pugi::xml_node element, const SlotContent* info) = 0;
+    virtual void Deserialize(pugi::xml_node element, SlotContent& info) = 0;
 
     // Makes the piece a child of the slot at its centre, sets its slot and attaches it.
     void Setup(Slot* slot);

@@ -11,6 +11,8 @@
 
 namespace cascade {
 
+class ISlotContent;
+
 struct SlotContent {
     enum class Type : int { Chip = 0, Block = 1, Modifier = 2, Unknown = 3 };
 
@@ -33,6 +35,8 @@ struct SlotContent {
     // "name" and "type" are required; only "p" children are read.
     static SlotContent Deserialize(pugi::xml_node element);
     SlotContent Clone() const { return *this; }
+    // Chip for a chip, Block for a blocker, Modifier for a modifier, else Unknown (in that order).
+    static Type GetContentType(const ISlotContent* piece);
 
     bool operator==(const SlotContent& other) const = default;
 };

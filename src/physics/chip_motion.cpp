@@ -43,6 +43,10 @@ Vector3 FallDirection(Vector3 local) {
     return m > 0.0f ? d / m : Vector3::zero();
 }
 
+bool CrossedCentre(Vector3 before, Vector3 after) {
+    return before.x * after.x + before.y * after.y < 0.0f;
+}
+
 Vector3 LandingStep(Vector3 local, float velocity, float dt) {
     return Vector3::MoveTowards(local, Vector3::zero(), dt * velocity);
 }
@@ -165,8 +169,15 @@ Routine IChip::ChipPhysics() {
                     }
                     // A hand-off re-parents the chip, so its offset is read afresh.
                     local = node()->localPosition();
-                    node()->SetLocalPosition(local + ChipMotion::FallDirection(local) * (step * dt));
+                    const Vector3 moved = local + ChipMotion::FallDirection(local) * (step * dt);
+                    node()->SetLocalPosition(moved);
                     remaining -= step;
+                    // A fast chip can step over the small window around the centre and then swing
+                    // across it for ever on a fixed clock; passing the centre counts as reaching it.
+                    if (slot && ChipMotion::CrossedCentre(local, moved) && !slot->GravityReaction()) {
+                        land = true;
+                        break;
+                    }
                 }
             } else {
                 if (slot && ChipMotion::SqrMagnitude(node()->localPosition()) < settings.slotOffset * 0.5f)

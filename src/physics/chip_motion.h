@@ -22,6 +22,8 @@ std::vector<float> SubSteps(float velocity, float dt);
 // Unit direction of travel towards the centre: diagonal or straight while an axis is far (> 0.1) from
 // it, straight at the centre once near.
 Vector3 FallDirection(Vector3 local);
+// Whether a move from `before` to `after` went past the centre (the two offsets point apart).
+bool CrossedCentre(Vector3 before, Vector3 after);
 // Moves towards the centre by at most dt × velocity, never overshooting.
 Vector3 LandingStep(Vector3 local, float velocity, float dt);
 // One frame of the damped spring that throws a pushed chip outward and pulls it back (impuls capped,

@@ -170,7 +170,7 @@ bool RealisticChipPhysic::CheckTarget(Slot* s, bool locked, Side direction, int 
         return true;
     }
     // The side slot is empty: slide only where no generator refills the target from above.
-    if (locked) return false;
+    if (locked || IsStraightSlot(candidate)) return false;
     target = candidate;
     return true;
 }

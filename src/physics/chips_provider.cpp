@@ -69,4 +69,7 @@ void ChipsProvider::Deserialize(pugi::xml_node element) {
     }
 }
 
+[[maybe_unused]] static const bool kChipsProviderRegistered =
+    IReactionProvider::Register("ChipsProvider", [] { return std::make_unique<ChipsProvider>(); });
+
 }  // namespace cascade

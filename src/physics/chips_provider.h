@@ -22,6 +22,7 @@ public:
     std::vector<Handle<IChip>> prefabs;
 
     ChipsProvider() = default;
+    const char* ClassName() const override { return "ChipsProvider"; }
     // `moves` starts at a random value in the period.
     ChipsProvider(IntRange movesPeriod, IntRange chipsCount, std::vector<Handle<IChip>> prefabs);
 

@@ -136,7 +136,7 @@ bool SlotGenerator::IsTagVisible(const SlotSettings& slotSettings) const {
 
 void SlotGenerator::Serialize(pugi::xml_node) const {}
 
-void SlotGenerator::Deserialize(pugi::xml_node, const SlotContent*) {}
+void SlotGenerator::Deserialize(pugi::xml_node, SlotContent&) {}
 
 void SlotGenerator::WriteLevelContent(const SlotContent& info, pugi::xml_node element) {
     InitializeContent();

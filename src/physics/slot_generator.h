@@ -54,7 +54,7 @@ public:
 
     // A generator keeps no state of its own in the session save: its design record holds it all.
     void Serialize(pugi::xml_node element) const override;
-    void Deserialize(pugi::xml_node element, const SlotContent* info) override;
+    void Deserialize(pugi::xml_node element, SlotContent& info) override;
 
     // The level-file form inside the slot's content element: "probability_<kind>" and
     // "condition_<kind>" elements with a "value", and "charge" as colour numbers joined by ";".

@@ -76,7 +76,7 @@ bool SlotGeneratorExtended::IsTagVisible(const SlotSettings& slotSettings) const
 
 void SlotGeneratorExtended::Serialize(pugi::xml_node) const {}
 
-void SlotGeneratorExtended::Deserialize(pugi::xml_node, const SlotContent*) {}
+void SlotGeneratorExtended::Deserialize(pugi::xml_node, SlotContent&) {}
 
 void SlotGeneratorExtended::WriteLevelContent(const SlotContent& info, pugi::xml_node element) {
     for (const LevelParameter& p : info.parameters) {

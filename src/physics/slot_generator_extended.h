@@ -61,7 +61,7 @@ public:
 
     // A generator keeps no state of its own in the session save.
     void Serialize(pugi::xml_node element) const override;
-    void Deserialize(pugi::xml_node element, const SlotContent* info) override;
+    void Deserialize(pugi::xml_node element, SlotContent& info) override;
 
     // The level-file form: one "case" element per parameter of the record (whose text is the case),
     // and back: the n-th "case" element's text into the parameter "case<n>", n counted from 1.

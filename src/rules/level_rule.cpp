@@ -1,21 +1,103 @@
 #include "rules/level_rule.h"
 
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "content/slot_piece.h"
+#include "core/content.h"
+#include "core/utils.h"
+#include "field/field_assistant.h"
+#include "field/slot.h"
+#include "physics/chip_physic.h"
+#include "physics/reaction_provider.h"
 #include "platform/log.h"
+#include "platform/prefs/preferences.h"
+#include "platform/random.h"
+#include "rules/control_assistant.h"
+#include "rules/rule_services.h"
+#include "session/complete_bonus.h"
+#include "session/level_goal.h"
+#include "session/project.h"
+#include "session/session_info.h"
 
 namespace cascade {
 
 CASCADE_REGISTER_PART(LevelRule, ILiveContent, [](auto& f) {
     f.Add("movesOfferPrice", &LevelRule::movesOfferPrice)
         .Add("movesOfferCount", &LevelRule::movesOfferCount)
+        .Add("scoreBonus", &LevelRule::scoreBonus)
         .Add("soundTrack", &LevelRule::soundTrack);
 })
 
-namespace {
-Handle<LevelRule> gCurrent;
+void ScoreBonus::Describe(StructFields<ScoreBonus>& fields) {
+    fields.Add("name", &ScoreBonus::name)
+        .Add("score", &ScoreBonus::score)
+        .Add("clip", &ScoreBonus::clip)
+        .Add("text", &ScoreBonus::text)
+        .Add("id", &ScoreBonus::id);
 }
+
+const char* ToString(PlayingMode mode) {
+    switch (mode) {
+        case PlayingMode::NA: return "NA";
+        case PlayingMode::Wait: return "Wait";
+        case PlayingMode::Matching: return "Matching";
+        case PlayingMode::Gravity: return "Gravity";
+        case PlayingMode::Reaction: return "Reaction";
+        case PlayingMode::TargetChecking: return "TargetChecking";
+        case PlayingMode::Shuffle: return "Shuffle";
+        case PlayingMode::ResourceChecking: return "ResourceChecking";
+        case PlayingMode::Bonus: return "Bonus";
+        case PlayingMode::YouWin: return "YouWin";
+        case PlayingMode::YouLose: return "YouLose";
+        case PlayingMode::Booster: return "Booster";
+    }
+    return "?";
+}
+
+namespace {
+
+Handle<LevelRule> gCurrent;
+
+bool HasGenerator(const Slot* slot) {
+    return slot->CheckModifier(
+        [](const ISlotModifier* m) { return m->Class().name().find("SlotGenerator") != std::string::npos; });
+}
+
+// True while generator slots are empty or chips are still moving.
+bool FieldUnsettled() {
+    for (Slot* slot : Slot::all())
+        if (HasGenerator(slot) && !slot->chip() && !slot->block) return true;
+    for (IChip* chip : ILiveContent::GetAll<IChip>())
+        if (chip->falling) return true;
+    return false;
+}
+
+}  // namespace
 
 LevelRule* LevelRule::current() { return gCurrent.get(); }
 void LevelRule::SetCurrent(LevelRule* rule) { gCurrent = rule; }
+
+void LevelRule::Initialize() {}
+
+std::vector<std::string> LevelRule::RequriedLocalizationKeys() const {
+    return {"no-more-moves/title", "no-more-moves/description", "no-more-moves/continue", "no-more-moves/break"};
+}
+
+Routine LevelRule::SessionModes(PlayingMode) { co_return; }
+
+void LevelRule::Serialize(pugi::xml_node) const {}
+void LevelRule::Deserialize(pugi::xml_node) {}
+
+void LevelRule::Run() {
+    SetCurrent(this);
+    StartRoutine(SessionRoutine());
+    if (ControlAssistant* control = ControlAssistant::main()) StartRoutine(control->ControlRoutine(this));
+}
+
+PlayingMode LevelRule::GetMode() const { return mode; }
 
 void LevelRule::SetMode(PlayingMode newMode) {
     if (GetMode() != PlayingMode::Wait) {
@@ -23,6 +105,366 @@ void LevelRule::SetMode(PlayingMode newMode) {
         return;
     }
     mode = newMode;
+    Project::onPlayingModeChanged.Invoke(newMode);
+}
+
+void LevelRule::Complete() {
+    if (mode == PlayingMode::Wait) mode = PlayingMode::YouWin;
+}
+
+void LevelRule::Fail() {
+    if (mode == PlayingMode::Wait) mode = PlayingMode::YouLose;
+}
+
+void LevelRule::Update() {}
+
+Routine LevelRule::SessionRoutine() {
+    SessionInfo* session = SessionInfo::current();
+    if (!session) co_return;
+    sessionRunning_ = true;
+
+    reactions.clear();
+    for (Reaction* r : Reaction::GetReactions())
+        if (r->IsSuitable()) reactions.push_back(r);
+    std::stable_sort(reactions.begin(), reactions.end(),
+                     [](const Reaction* a, const Reaction* b) { return a->GetPriority() < b->GetPriority(); });
+    eachMoveReaction = session->GetMovesCount();
+    RuleServices::SetPanelVisible("Loading", true);
+    RuleServices::FreezePanel("Loading", true);
+
+    while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
+    if (FieldAssistant* field = FieldAssistant::main()) co_yield field->CreateField();
+
+    if (!IsThereAnyMoves()) Shuffle(true);
+    RuleServices::ShowPage("Field");
+
+    while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
+    RuleServices::CameraSetPosition({-5.0f, 5.0f});
+    RuleServices::FreezePanel("Loading", false);
+    RuleServices::SetPanelVisible("Loading", false);
+
+    while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
+    Project::onLevelCreate.Invoke();
+    mode = PlayingMode::Gravity;
+
+    // The pre-level booster menu comes with the boosters; until then the choice counts as made.
+    session->boosterSelected = true;
+    RuleServices::ShowPage("Field");
+
+    session->DeepIndexUpdate(true);
+    Project::onLevelStart.Invoke();
+    co_yield NextFrame{};
+    co_yield RuleServices::CameraShowField(20.0f);
+
+    session->isPlaying = true;
+    session->Save(true);
+
+    PlayingMode current = mode;
+    for (;;) {
+        Routine pipeline = ModePipeline(current);
+        std::optional<PlayingMode> next;
+        while (pipeline.Step(time())) {
+            if (auto value = pipeline.TakeValue<PlayingMode>(); value && *value != PlayingMode::NA) {
+                next = value;
+                break;
+            }
+            co_yield NextFrame{};
+        }
+        if (!next) break;
+        mode = *next;
+        Project::onPlayingModeChanged.Invoke(*next);
+        current = *next;
+    }
+
+    session->isPlaying = false;
+    sessionRunning_ = false;
+    if (FieldAssistant* field = FieldAssistant::main()) field->RemoveField();
+    mode = PlayingMode::NA;
+}
+
+Routine LevelRule::ModePipeline(PlayingMode m) {
+    for (int stage = 0; stage < 3; ++stage) {
+        Routine routine = stage == 0 ? PreSessionModes(m) : (stage == 1 ? SessionModes(m) : PostSessionModes(m));
+        while (routine.Step(time())) {
+            if (auto value = routine.TakeValue<PlayingMode>()) co_yield *value;
+            else co_yield NextFrame{};
+        }
+    }
+}
+
+void LevelRule::GenerateRectionList(ReactionType type) {
+    for (Reaction* r : reactions) {
+        if (!SharesFlag(r->GetReactionType(), type)) continue;
+        reactors.push_back(std::make_unique<Reactor>([r] { return r->React(); }, r));
+    }
+    if (!SharesFlag(type, ReactionType::Move)) return;
+    SessionInfo* session = SessionInfo::current();
+    if (!session) return;
+    for (const auto& provider : session->reactions) {
+        IReactionProvider* p = provider.get();
+        reactors.push_back(std::make_unique<Reactor>([p] { return p->GetReactorLogic(); }));
+    }
+}
+
+Routine LevelRule::PreSessionModes(PlayingMode m) {
+    SessionInfo* session = SessionInfo::current();
+    if (!session) co_return;
+    switch (m) {
+        case PlayingMode::Wait: {
+            if (IChipPhysic* physic = session->chipPhysic) {
+                for (Slot* slot : Slot::all()) {
+                    if (!slot->chip() || slot->block) continue;
+                    Slot* target = physic->GetFallingSlot(slot);
+                    if (target && target != slot) {
+                        co_yield PlayingMode::Gravity;
+                        co_return;
+                    }
+                }
+            }
+            reactors.clear();
+            GenerateRectionList(ReactionType::Match);
+            Project::onStartWaitingNextMove.Invoke();
+            co_return;
+        }
+        case PlayingMode::Matching:
+            startMatchingDate = matchDate;
+            co_return;
+        case PlayingMode::Reaction: {
+            while (session->GetMovesCount() < eachMoveReaction) {
+                --eachMoveReaction;
+                GenerateRectionList(ReactionType::Move);
+            }
+            if (reactors.empty()) {
+                co_yield session->GetMovesCount() < eachMoveReaction ? PlayingMode::Reaction : PlayingMode::Shuffle;
+                co_return;
+            }
+            Reactor& reactor = *reactors.front();
+            ReactionResult result = ReactionResult::Complete;
+            while (reactor.logic.Step(time())) {
+                if (auto r = reactor.logic.TakeValue<ReactionResult>()) result = *r;
+                co_yield NextFrame{};
+            }
+            switch (result) {
+                case ReactionResult::Complete:
+                    reactors.erase(reactors.begin());
+                    co_yield PlayingMode::Reaction;
+                    break;
+                case ReactionResult::Gravity:
+                    reactors.erase(reactors.begin());
+                    co_yield PlayingMode::Gravity;
+                    break;
+                case ReactionResult::GravityAndRepeate:
+                    reactor.Reset();
+                    co_yield PlayingMode::Gravity;
+                    break;
+            }
+            co_return;
+        }
+        case PlayingMode::TargetChecking:
+            if (session->IsFaildedTarget()) {
+                co_yield PlayingMode::YouLose;
+                co_return;
+            }
+            if (session->IsCompleteTarget()) {
+                Project::onAllTargetsIsReached.Invoke();
+                session->Save(true);
+                co_return;
+            }
+            co_yield session->DeepIndexUpdate(false) ? PlayingMode::Matching : PlayingMode::ResourceChecking;
+            co_return;
+        case PlayingMode::Shuffle:
+            if (!IsThereAnyMoves() && !session->IsCompleteTarget()) {
+                if (Shuffle(false)) {
+                    co_yield WaitSeconds{0.04};
+                    session->Save(false);
+                    co_yield PlayingMode::TargetChecking;
+                } else {
+                    co_yield PlayingMode::YouLose;
+                }
+                co_return;
+            }
+            session->Save(false);
+            co_yield PlayingMode::TargetChecking;
+            co_return;
+        case PlayingMode::ResourceChecking:
+            if (session->GetMovesCount() >= 1) {
+                co_yield PlayingMode::Wait;
+            } else if (movesOfferCount > 0) {
+                co_yield NoMoreMoves();
+                co_yield session->GetMovesCount() >= 1 ? PlayingMode::Wait : PlayingMode::YouLose;
+            } else {
+                co_yield PlayingMode::YouLose;
+            }
+            co_return;
+        case PlayingMode::Bonus: {
+            session->Save(false);
+            if (!bonus && session->design().bonus) bonus = Content::Emit<CompleteBonus>(session->design().bonus.get());
+            // A bonus spends the moves run by run (the automatic play makes one move a run); the cap
+            // ends a bonus that stops spending.
+            for (int run = 0; run < 1000; ++run) {
+                CompleteBonus* b = bonus.get();
+                if (!b || b->IsComplete()) break;
+                co_yield b->Logic();
+            }
+            co_yield PlayingMode::YouWin;
+            co_return;
+        }
+        case PlayingMode::YouWin:
+        case PlayingMode::YouLose:
+            co_yield YouWinOrLose(m == PlayingMode::YouWin);
+            co_return;
+        case PlayingMode::Booster:
+            co_yield PlayingMode::Matching;
+            co_return;
+        case PlayingMode::Gravity:
+        case PlayingMode::NA:
+            co_return;
+    }
+}
+
+Routine LevelRule::YouWinOrLose(bool win) {
+    SessionInfo* session = SessionInfo::current();
+    RuleServices::OnSessionEnded({win, session ? session->level() : 0, session ? session->GetScore() : 0});
+    if (win) Project::onLevelComplete.Invoke();
+    else Project::onLevelFailed.Invoke();
+    Project::onLevelEnd.Invoke();
+    co_yield RuleServices::CameraHideField();
+    Project::ClearDelegates();
+    SessionInfo::RemoveSavedSession();
+    RuleServices::PlaySound(win ? "YouWin" : "YouLose");
+    if (win) {
+        Preferences::store().SetInt("FirstPass", 1);
+        Preferences::store().Flush();
+    }
+    co_yield NextFrame{};
+    while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
+    RuleServices::ShowPage(win ? "YouWin" : "YouLose");
+}
+
+Routine LevelRule::PostSessionModes(PlayingMode m) {
+    switch (m) {
+        case PlayingMode::Wait:
+            for (;;) {
+                if (GetMode() != PlayingMode::Wait) {
+                    co_yield GetMode();
+                    co_return;
+                }
+                if (matchDateMemory != matchDate) {
+                    co_yield PlayingMode::Gravity;
+                    co_return;
+                }
+                co_yield NextFrame{};
+            }
+        case PlayingMode::Matching: {
+            bool lockSeen = false;
+            double quietSince = time().time;
+            for (;;) {
+                ISlotContent::PruneGravityLockers();
+                if (ISlotContent::AnyGravityLocker()) {
+                    lockSeen = true;
+                    quietSince = time().time;
+                } else if (time().time - quietSince >= 0.1 - 1e-7) {
+                    break;
+                }
+                co_yield NextFrame{};
+            }
+            if (lockSeen) co_yield PlayingMode::Gravity;
+            else co_yield startMatchingDate == matchDate ? PlayingMode::Reaction : PlayingMode::Gravity;
+            co_return;
+        }
+        case PlayingMode::Gravity: {
+            co_yield NextFrame{};
+            double settledSince = time().time;
+            for (;;) {
+                if (FieldUnsettled()) settledSince = time().time;
+                else if (time().time - settledSince >= 0.1 - 1e-7) break;
+                co_yield NextFrame{};
+            }
+            matchDateMemory = matchDate;
+            co_yield PlayingMode::Matching;
+            co_return;
+        }
+        case PlayingMode::TargetChecking: {
+            if (targetIsReached) {
+                co_yield PlayingMode::Bonus;
+                co_return;
+            }
+            targetIsReached = true;
+            co_yield WaitSeconds{0.1};
+            RuleServices::ShowPage("TargetIsReached");
+            RuleServices::PlaySound("TargetIsReached");
+            double quietSince = time().time;
+            for (;;) {
+                if (RuleServices::InterfaceAnimating()) quietSince = time().time;
+                else if (time().time - quietSince >= 0.1 - 1e-7) break;
+                co_yield NextFrame{};
+            }
+            RuleServices::ShowPage("Field");
+            co_yield PlayingMode::Bonus;
+            co_return;
+        }
+        default:
+            co_return;
+    }
+}
+
+bool LevelRule::Shuffle(bool immediate) {
+    std::vector<IChip*> chips;
+    std::vector<Slot*> slots;
+    for (Slot* slot : Slot::allActive()) {
+        ISlotContent* current = slot->GetCurrentContent();
+        auto* chip = dynamic_cast<IChip*>(current);
+        if (!chip || !dynamic_cast<IShuffled*>(chip)) continue;
+        const IColored* colored = chip->colored();
+        if (!colored || !ItemColorUtils::IsPhysicalColor(colored->color())) continue;
+        chips.push_back(chip);
+        slots.push_back(slot);
+    }
+    if (chips.empty()) return IsThereAnyMoves() && !IsThereAnySolutions();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (Slot* slot : slots) slot->SetChip(nullptr);
+        const std::vector<IChip*> order = Utils::Unsort(chips);
+        for (std::size_t i = 0; i < slots.size(); ++i) slots[i]->SetChip(order[i]);
+        if (!IsThereAnySolutions() && IsThereAnyMoves()) {
+            if (immediate)
+                for (IChip* chip : chips) chip->node()->SetLocalPosition(Vector3::zero());
+            return true;
+        }
+    }
+    return false;
+}
+
+Routine LevelRule::NoMoreMoves() {
+    SessionInfo* session = SessionInfo::current();
+    if (!session) co_return;
+    auto fill = [this](std::string text) {
+        for (const auto& [key, value] : {std::pair<std::string, int>{"{price}", movesOfferPrice},
+                                         std::pair<std::string, int>{"{count}", movesOfferCount}}) {
+            for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key))
+                text.replace(at, key.size(), std::to_string(value));
+        }
+        return text;
+    };
+    RuleServices::Ask("no-more-moves/title", fill("no-more-moves/description"),
+                      {fill("no-more-moves/continue"), "no-more-moves/break"});
+    while (RuleServices::QuestionWaiting()) co_yield NextFrame{};
+    if (RuleServices::QuestionResult() != 0) co_return;
+
+    // An advert that is not watched to the end gives nothing: the offer ends and, with no move
+    // left, the level is lost — the player is never left waiting.
+    struct Reply {
+        bool answered = false;
+        bool watched = false;
+    };
+    auto reply = std::make_shared<Reply>();
+    RuleServices::RequestRewardedAdvert([reply](bool watched) {
+        reply->answered = true;
+        reply->watched = watched;
+    });
+    while (!reply->answered) co_yield NextFrame{};
+    if (!reply->watched) co_return;
+    for (int i = 0; i < movesOfferCount; ++i) session->AddMove();
+    eachMoveReaction = session->GetMovesCount();
 }
 
 }  // namespace cascade

@@ -29,9 +29,6 @@ FieldCheckResult CheckField(GameWorld& world, const LevelDesign& design) {
     FieldCheckResult result;
     Scene& scene = world.scene();
     auto session = std::make_shared<SessionInfo>(design);
-    session->SetMask();
-    session->FillAndMapColors();
-    session->ChooseChipPhysic();
     SessionInfo::SetCurrent(session);
 
     Node* host = scene.CreateNode("FieldCheck");

@@ -1,14 +1,20 @@
 // SessionInfo: the state of one attempt at one level — its own copy of the design, the live rule and
-// goals, the colour mask, score, moves and stars. Exactly one session is current at a time.
+// goals, the colour mask, score, moves and stars — and its save for resume. Exactly one session is
+// current at a time.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "content/item_color.h"
 #include "core/area.h"
+#include "core/side.h"
 #include "level/level_design.h"
+#include "physics/reaction_provider.h"
 #include "platform/scene/handle.h"
 
 namespace cascade {
@@ -28,15 +34,19 @@ public:
 
     static constexpr const char* sessionSaveKey = "lastSession";
     static constexpr const char* sessionCheckSumKey = "lastSession@";
+    // Sessions are saved and restored (the session manager's switch).
+    static inline bool saveSessions = true;
 
     // The session being played or last played.
     static SessionInfo* current();
+    static std::shared_ptr<SessionInfo> currentShared();
     static void SetCurrent(std::shared_ptr<SessionInfo> session);
 
     Settings settings;
     IChipPhysic* chipPhysic = nullptr;
     int deepIndex = 0;
     std::vector<Handle<ILevelGoal>> goals;
+    std::vector<std::unique_ptr<IReactionProvider>> reactions;
     Handle<LevelRule> rule;
     bool isPlaying = false;
     int score = 0;
@@ -44,28 +54,31 @@ public:
     std::vector<std::pair<ItemColor, ItemColor>> colorMask;
     bool boosterSelected = false;
     int starCount = 0;
+    // Successful swaps of the session.
+    int swapEvent = 0;
 
-    SessionInfo() = default;
-    // Takes a copy of the design.
+    // An empty session (restoring a save).
+    SessionInfo();
+    // Takes a copy of the design, computes the mask and bakes it with colour generation.
     explicit SessionInfo(const LevelDesign& design);
+    // A copy of the design with the mask computed, not baked: tools and tests bake it themselves.
+    static std::shared_ptr<SessionInfo> Unbaked(const LevelDesign& design);
+    ~SessionInfo();
 
     LevelDesign& design() { return design_; }
     const LevelDesign& design() const { return design_; }
     int level() const { return design_.number; }
     const area& activeArea() const { return activeArea_; }
     void SetActiveArea(const area& a) { activeArea_ = a; }
-    bool IsBaked() const { return baked_; }
-    void MarkBaked() { baked_ = true; }
 
-    // Design colour → shown colour for a design: colorCount entries keyed Red, Green, ... in order.
+    void SetDesign(const LevelDesign& design);
+    void SetMask();
+    void SetMask(std::vector<std::pair<ItemColor, ItemColor>> mask);
     static std::vector<std::pair<ItemColor, ItemColor>> GetMask(const LevelDesign& design);
-    void SetMask() { if (!baked_) colorMask = GetMask(design_); }
-
-    // Colours still Unknown in the design get a random design colour; then every chip and block colour
-    // is mapped through the mask (a colour outside the mask becomes Red).
-    void FillAndMapColors();
-    // The falling strategy named by the design, or the default one.
-    void ChooseChipPhysic();
+    // Makes the rule and goals, colours the opening field (with colorGeneration), chooses the deep
+    // window and the falling strategy.
+    void Bake(bool colorGeneration);
+    bool IsBaked() const { return baked_; }
 
     // The shown colours (the mask's values), in mask order.
     std::vector<ItemColor> Colors() const;
@@ -80,12 +93,33 @@ public:
 
     int GetScore() const { return score; }
     void AddScorePoint(int count);
+    void ReachTheThiedStar() { score = design_.thirdStarScore; }
     int GetStarCount() const;
+    std::vector<ILevelGoal*> GetGoals() const;
+    void AddReaction(std::unique_ptr<IReactionProvider> provider) { reactions.push_back(std::move(provider)); }
+
+    bool IsCompleteTarget();
+    bool IsFaildedTarget() const;
+    bool DeepIndexUpdate(bool force);
+    std::vector<std::string> SessionEventKeys() const;
+
+    // The save document's text.
+    std::string ToXml() const;
+    // Rebuilds and bakes a session from a save; throws on a text that is not a well-formed save.
+    static std::shared_ptr<SessionInfo> FromXml(const std::string& text);
+    void Save(bool force) const;
+    // The saved session when its checksum holds; absent otherwise (the stored text is left in place).
+    static std::shared_ptr<SessionInfo> Load();
+    static void RemoveSavedSession();
 
 private:
+    void ColorTheOpeningField();
+    std::map<Side, ItemColor> NeighbourColors(const std::map<int2, SlotSettings*>& slots, int2 cell) const;
+
     LevelDesign design_;
     area activeArea_;
     bool baked_ = false;
+    bool isCompleteTarget_ = false;
 };
 
 }  // namespace cascade

@@ -39,11 +39,8 @@ void FieldFixture::TearDown() {
 void FieldFixture::Build(const std::string& levelText) {
     const LevelDesign design = LevelDesign::LoadFromText(levelText, "test level");
     session = std::make_shared<SessionInfo>(design);
-    session->SetMask();
-    session->FillAndMapColors();
-    session->ChooseChipPhysic();
     SessionInfo::SetCurrent(session);
-    rule = Content::Emit<LevelRule>("SwapRule");
+    rule = session->rule.get();
     LevelRule::SetCurrent(rule);
     bool done = false;
     auto drive = [](Routine r, bool& flag) -> Routine {

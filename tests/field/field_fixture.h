@@ -28,7 +28,7 @@ public:
     int destroyReward() const override { return 1; }
     bool destroying() const override { return ISlotContent::destroying(); }
     void Serialize(pugi::xml_node) const override {}
-    void Deserialize(pugi::xml_node, const SlotContent*) override {}
+    void Deserialize(pugi::xml_node, SlotContent&) override {}
 };
 
 // A modifier with layers.
@@ -48,7 +48,7 @@ public:
     int destroyReward() const override { return 3; }
     bool destroying() const override { return ISlotContent::destroying(); }
     void Serialize(pugi::xml_node) const override {}
-    void Deserialize(pugi::xml_node, const SlotContent*) override {}
+    void Deserialize(pugi::xml_node, SlotContent&) override {}
 };
 
 inline constexpr const char* kFieldContent = R"x(<content>
@@ -58,7 +58,7 @@ inline constexpr const char* kFieldContent = R"x(<content>
   <prototype name="Dirt"><part class="TestDirt"/></prototype>
   <prototype name="Wall"><part class="Wall"/></prototype>
   <prototype name="AntiGravitation"><part class="AntiGravitation"/></prototype>
-  <prototype name="SwapRule"><part class="LevelRule"/></prototype>
+  <prototype name="SwapRule"><part class="MatchThreeSwapRule"/></prototype>
 </content>)x";
 
 // "Level" element text with the given slots and extensions, 4 colours, 20 moves.

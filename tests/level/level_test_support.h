@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         content = scene.CreateNode("Content")->AddPart<Content>();
         content->LoadFile(R"~(<content>
-  <prototype name="SwapRule"><part class="LevelRule"/></prototype>
-  <prototype name="ClickRule"><part class="LevelRule"/></prototype>
-  <prototype name="MovesBonus"><part class="CompleteBonus"/></prototype>
+  <prototype name="SwapRule"><part class="MatchThreeSwapRule"/></prototype>
+  <prototype name="ClickRule"><part class="MatchThreeSwapRule"/></prototype>
+  <prototype name="MovesBonus"><part class="BombsBonus"/></prototype>
   <prototype name="CollectGoal"><part class="ILevelGoal"/></prototype>
   <prototype name="Walls"><part class="LevelTestWall"/></prototype>
 </content>)~",

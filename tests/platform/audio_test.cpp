@@ -127,13 +127,13 @@ TEST(VibrationTest, TheProcessVibratorIsTheDesktopOneUntilAnotherIsSet) {
         bool hasVibrator() const override { return true; }
         std::vector<int> asked;
     };
-    EXPECT_EQ(&Vibration::current(), &DesktopVibrator::instance());
+    EXPECT_EQ(&VibratorService::current(), &DesktopVibrator::instance());
     Recorder recorder;
-    Vibration::SetCurrent(&recorder);
-    Vibration::current().Vibrate(30);
+    VibratorService::SetCurrent(&recorder);
+    VibratorService::current().Vibrate(30);
     EXPECT_EQ(recorder.asked, std::vector<int>{30});
-    Vibration::SetCurrent(nullptr);
-    EXPECT_EQ(&Vibration::current(), &DesktopVibrator::instance());
+    VibratorService::SetCurrent(nullptr);
+    EXPECT_EQ(&VibratorService::current(), &DesktopVibrator::instance());
 }
 
 }  // namespace

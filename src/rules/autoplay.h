@@ -1,0 +1,36 @@
+// One headless game of one level by the automatic player, on the fixed clock, from a seed. The same
+// level and seed give the same game on every run and machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cascade {
+
+enum class AutoplayAgent { Best, Random };
+
+struct AutoplayOutcome {
+    enum class Kind { Won, Lost, Stuck, NotPlayable, Error };
+    Kind kind = Kind::Error;
+    int movesUsed = 0;
+    int score = 0;
+    int stars = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::int64_t frames = 0;
+    std::string detail;  // why a run was stuck, not playable or failed
+};
+
+struct AutoplayLimits {
+    // A run whose mode has not changed for this long is stuck.
+    double idleSeconds = 60.0;
+    // And so is one past this many frames (30 simulated minutes).
+    std::int64_t maxFrames = 60LL * 60 * 30;
+};
+
+// Plays level `level` (from 1) of the level list in the data folder. Never throws.
+AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits = {});
+
+const char* ToString(AutoplayOutcome::Kind kind);
+
+}  // namespace cascade

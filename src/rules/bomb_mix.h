@@ -1,0 +1,30 @@
+// BombMix: one row of a rule's table of chip pairs that combine when brought together. The pair is
+// unordered: a row (A, B) also matches B swapped onto A.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/slot_piece.h"
+#include "core/pair.h"
+#include "platform/scene/field_traits.h"
+#include "platform/scene/handle.h"
+
+namespace cascade {
+
+struct BombMix {
+    Handle<IChip> firstBomb;
+    Handle<IChip> secondBomb;
+    // The prototype of the object that runs the combined effect; may be absent.
+    Handle<Node> mix;
+
+    // The names of the two prototypes (a chip's name is its prototype's name).
+    Pair pair() const;
+
+    static void Describe(StructFields<BombMix>& fields);
+
+    // The first row, in list order, whose pair is the pair of the two chips' names; null for none.
+    static const BombMix* Find(const std::vector<BombMix>& rows, const IChip* a, const IChip* b);
+};
+
+}  // namespace cascade

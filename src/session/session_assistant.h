@@ -1,0 +1,52 @@
+// SessionAssistant: starts a level session from a chosen design or a restored save, leaves a level on
+// the player's request, restarts it or moves on to the next.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/singleton_assistant.h"
+#include "level/level_design.h"
+#include "platform/routine/routine.h"
+
+namespace cascade {
+
+class SessionInfo;
+class IChip;
+class IBlock;
+class ISlotModifier;
+class LevelRule;
+
+class SessionAssistant : public SingletonAssistant<SessionAssistant> {
+    CASCADE_PART(SessionAssistant)
+public:
+    bool save_sessions = true;
+    std::vector<Handle<IChip>> chipPrefabs;
+    std::vector<Handle<IBlock>> blockPrefabs;
+    std::vector<Handle<ISlotModifier>> modifierPrefabs;
+    std::vector<Handle<LevelRule>> rules;
+
+    // Fills the prototype lists from the registry.
+    void Initialize();
+
+    // A new session from the design, baked with colour generation.
+    void StartSession(const LevelDesign& design);
+    // Starts the session (a new one from the selected design when null): moves cut to four fifths,
+    // then the extra moves added, then the rule runs.
+    void StartSession(std::shared_ptr<SessionInfo> session, int extraMoves);
+    // The player leaves the running level.
+    void Quit();
+    void Continue();
+    void PlayNextLevel();
+    void RestartLevel();
+    Routine PlayLevelRoutine(int level);
+
+    // Debug commands.
+    void CompleteTheLevel();
+    void FailTheLevel();
+
+protected:
+    void OnCreate() override { Initialize(); }
+};
+
+}  // namespace cascade
