@@ -239,10 +239,7 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Slot* aSlot, Slot* bSlot) {
         }
         // The swap set the positions itself; the chips are at rest in their slots.
         for (IChip* chip : {chipA.get(), chipB.get()})
-            if (chip) {
-                chip->falling = false;
-                chip->velocity = 0.0f;
-            }
+            if (chip) chip->falling = false;
     }
 
     swaping = false;

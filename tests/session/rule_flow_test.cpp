@@ -1,0 +1,150 @@
+// The level rule's mode pipeline on a shipped level, played headless.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/content.h"
+#include "level/level_assistant.h"
+#include "platform/log.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/prefs/preferences.h"
+#include "platform/random.h"
+#include "rules/control_assistant.h"
+#include "rules/level_rule.h"
+#include "rules/match_three_swap_rule.h"
+#include "rules/rule_services.h"
+#include "session/game_world.h"
+#include "session/level_goal.h"
+#include "session/project.h"
+#include "session/session_assistant.h"
+#include "session/session_info.h"
+
+namespace cascade {
+namespace {
+
+// A goal that is complete and failed at once.
+class CompleteAndFailedGoal : public ILevelGoal {
+    CASCADE_PART(CompleteAndFailedGoal)
+public:
+    bool IsComplete() override { return true; }
+    bool IsFailed() override { return true; }
+};
+
+}  // namespace
+
+CASCADE_REGISTER_PART(CompleteAndFailedGoal, ILevelGoal, CASCADE_NO_FIELDS)
+
+namespace {
+
+class RuleFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::Install(std::make_unique<MemoryStore>());
+        Random::engine().Seed(21);
+        world = std::make_unique<GameWorld>(scene);
+        scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+        sessions = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
+    }
+    void TearDown() override {
+        Project::ClearDelegates();
+        SessionInfo::SetCurrent(nullptr);
+    }
+    // Starts level 1 (with `edit` applied to its design) and runs until the player may move.
+    void StartAndWait(const std::function<void(LevelDesign&)>& edit = nullptr, bool untilWait = true) {
+        ASSERT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected);
+        LevelDesign design = LevelDesign::selected->Clone();
+        if (edit) edit(design);
+        session = std::make_shared<SessionInfo>(design);
+        sessions->StartSession(session, 0);
+        Project::onPlayingModeChanged.AddListener([this](PlayingMode m) { modes.push_back(m); });
+        if (!untilWait) return;
+        ASSERT_TRUE(scene.RunUntil([&] { return session->rule && session->rule->GetMode() == PlayingMode::Wait; },
+                                   60 * 60, clock));
+        modes.clear();
+    }
+    MatchThreeSwapRule* rule() const { return dynamic_cast<MatchThreeSwapRule*>(session->rule.get()); }
+
+    Scene scene{"RuleFlow"};
+    FixedClock clock;
+    std::unique_ptr<GameWorld> world;
+    SessionAssistant* sessions = nullptr;
+    std::shared_ptr<SessionInfo> session;
+    std::vector<PlayingMode> modes;
+};
+
+TEST_F(RuleFlow, MatchingThatMatchesNothingGoesStraightToReaction) {
+    StartAndWait();
+    ASSERT_NE(rule(), nullptr);
+    rule()->SetMode(PlayingMode::Matching);
+    scene.RunUntil([&] { return rule()->GetMode() == PlayingMode::Wait; }, 600, clock);
+    ASSERT_GE(modes.size(), 3u);
+    EXPECT_EQ(modes[0], PlayingMode::Matching);
+    EXPECT_EQ(modes[1], PlayingMode::Matching) << "the pipeline takes up the mode the rule was switched to";
+    EXPECT_EQ(modes[2], PlayingMode::Reaction) << "no Gravity phase when nothing matched";
+}
+
+TEST_F(RuleFlow, ASwapThatMatchesNothingNeverLeavesWait) {
+    StartAndWait();
+    // Find two neighbouring chips whose exchange makes no match.
+    Slot* a = nullptr;
+    Slot* b = nullptr;
+    for (Slot* s : Slot::all()) {
+        Slot* n = s->nearSlot(Side::Right);
+        if (!n || !s->chip() || !n->chip()) continue;
+        Move probe{s->position, n->position, {}, 0};
+        rule()->AnalizSwap(probe);
+        const bool matches = rule()->MatchAnaliz(s) || rule()->MatchAnaliz(n);
+        rule()->AnalizSwap(probe);
+        if (!matches) {
+            a = s;
+            b = n;
+            break;
+        }
+    }
+    ASSERT_NE(a, nullptr);
+    const int moves = session->GetMovesCount();
+    rule()->StartRoutine(rule()->SwapByPlayerRoutine(a, b));
+    scene.RunFrames(60, clock);
+    EXPECT_TRUE(modes.empty()) << "the rule stayed in Wait";
+    EXPECT_EQ(rule()->GetMode(), PlayingMode::Wait);
+    EXPECT_EQ(session->GetMovesCount(), moves) << "a refused swap costs no move";
+}
+
+TEST_F(RuleFlow, GoalsCompleteAndFailedAtTheSameCheckLose) {
+    Node* prototype = world->content().AddPrototype(std::make_unique<Node>("BothGoal"));
+    prototype->AddPart<CompleteAndFailedGoal>();
+    world->content().Initialize();
+    StartAndWait([&](LevelDesign& design) {
+        design.goals.clear();
+        design.goals.emplace_back(Content::GetPrefab<ILevelGoal>("BothGoal"));
+    }, false);
+    scene.RunUntil([&] { return !rule() || !rule()->sessionRunning(); }, 60 * 60, clock);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back(), PlayingMode::YouLose);
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), PlayingMode::Bonus), 0);
+}
+
+TEST_F(RuleFlow, SetModeOutsideWaitIsRefused) {
+    StartAndWait();
+    rule()->SetMode(PlayingMode::Matching);
+    std::vector<std::string> errors;
+    const int id = Log::AddCallback([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    rule()->SetMode(PlayingMode::Gravity);
+    Log::RemoveCallback(id);
+    EXPECT_EQ(rule()->GetMode(), PlayingMode::Matching);
+    EXPECT_EQ(errors, (std::vector<std::string>{"You can change playing mode only when current mode is Wait"}));
+}
+
+TEST_F(RuleFlow, NoMovesLeftAndTheOfferDeclinedLoses) {
+    // The question has no interface here: it takes the last answer, "break".
+    StartAndWait([](LevelDesign& design) { design.movesCount = 1; }, false);
+    EXPECT_EQ(session->GetMovesCount(), 0) << "one designed move is cut to none";
+    scene.RunUntil([&] { return !rule() || !rule()->sessionRunning(); }, 60 * 60, clock);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back(), PlayingMode::YouLose);
+}
+
+}  // namespace
+}  // namespace cascade
