@@ -324,7 +324,11 @@ Routine LevelRule::PreSessionModes(PlayingMode m) {
 
 Routine LevelRule::YouWinOrLose(bool win) {
     SessionInfo* session = SessionInfo::current();
-    RuleServices::OnSessionEnded({win, session ? session->level() : 0, session ? session->GetScore() : 0});
+    RuleServices::SessionEnd end;
+    end.win = win;
+    end.level = session ? session->level() : 0;
+    end.score = session ? session->GetScore() : 0;
+    RuleServices::OnSessionEnded(end);
     if (win) Project::onLevelComplete.Invoke();
     else Project::onLevelFailed.Invoke();
     Project::onLevelEnd.Invoke();

@@ -245,8 +245,8 @@ TEST(SessionBake, MaskAndOpeningColours) {
         for (int2 step : {int2{1, 0}, int2{0, 1}}) {
             const auto a = colors.find(cell + step);
             const auto b = colors.find(cell + step * 2);
-            if (a != colors.end() && b != colors.end())
-                EXPECT_FALSE(a->second == color && b->second == color) << "a ready line at " << cell.ToString();
+            if (a == colors.end() || b == colors.end()) continue;
+            EXPECT_FALSE(a->second == color && b->second == color) << "a ready line at " << cell.ToString();
         }
     }
 }

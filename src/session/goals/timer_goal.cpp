@@ -38,11 +38,12 @@ Routine TimerGoal::Timer() {
         }
         if (IsFailed()) {
             time = 0;
-            if (LevelRule* rule = Rule()) {
-                Handle<LevelRule> waited(rule);
-                co_yield WaitUntil{[waited] { return !waited || waited->GetMode() == PlayingMode::Wait; }};
-                if (LevelRule* r = waited.get()) r->SetMode(PlayingMode::TargetChecking);
-            }
+            // A stateless wait: the rule is looked up on every check, so a rule that is gone ends it.
+            co_yield WaitUntil{[] {
+                const LevelRule* r = Rule();
+                return !r || r->GetMode() == PlayingMode::Wait;
+            }};
+            if (LevelRule* r = Rule()) r->SetMode(PlayingMode::TargetChecking);
             co_return;
         }
         if (const SessionInfo* session = SessionInfo::current(); session && session->isPlaying) {
