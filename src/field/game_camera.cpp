@@ -6,6 +6,7 @@
 #include "field/field_area.h"
 #include "platform/log.h"
 #include "platform/scene/node.h"
+#include "rules/rule_services.h"
 #include "session/project.h"
 #include "session/session_info.h"
 #include "ui/screen.h"
@@ -93,8 +94,38 @@ void GameCamera::SetOrthographicSize(float size) {
 
 void GameCamera::OnCreate() {
     main_ = this;
+    RuleServices::Hooks& hooks = RuleServices::hooks();
+    hooks.cameraSetPosition = [](Vector2 ySize) {
+        if (GameCamera* c = main()) c->SetPosition(ySize.x, ySize.y);
+    };
+    hooks.cameraShowField = [](float speed) { return ShowFieldAndWait(speed); };
+    hooks.cameraHideField = [] { return HideFieldOfMain(); };
+    hooks.cameraFollowField = [](float speed) {
+        if (GameCamera* c = main()) c->ShowField(speed);
+    };
     if (!GetPart<OrthographicCamera>()) node()->AddPart<OrthographicCamera>();
     OnScreenResize();
+}
+
+void GameCamera::OnDestroy() {
+    if (main_.get() != this) return;
+    RuleServices::Hooks& hooks = RuleServices::hooks();
+    hooks.cameraSetPosition = nullptr;
+    hooks.cameraShowField = nullptr;
+    hooks.cameraHideField = nullptr;
+    hooks.cameraFollowField = nullptr;
+}
+
+Routine GameCamera::ShowFieldAndWait(float speed) {
+    Handle<GameCamera> camera(main());
+    if (!camera) co_return;
+    camera->ShowField(speed);
+    while (camera && camera->moving()) co_yield NextFrame{};
+}
+
+Routine GameCamera::HideFieldOfMain() {
+    Handle<GameCamera> camera(main());
+    if (camera) co_yield camera->HideFieldRoutine();
 }
 
 void GameCamera::OnEnable() {

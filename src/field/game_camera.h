@@ -63,6 +63,8 @@ public:
     void ShowField(float speed);
     // The show-field movement to its end (the target taken by the last ShowField).
     Routine ShowFieldRoutine(float speed);
+    // ShowField on main() and wait until the camera rests; ends at once without a camera.
+    static Routine ShowFieldAndWait(float speed);
     // Slides the camera kHideDistance to the left, slow at both ends.
     Routine HideFieldRoutine();
     // x is the whole-number half of the active area's width in slots (not in world units).
@@ -75,14 +77,19 @@ public:
     static float SlotOffset();
 
 protected:
+    // Becomes main and installs the camera hooks of RuleServices (removed when it is destroyed):
+    // cameraSetPosition({y, size}), cameraShowField (ShowFieldAndWait), cameraHideField,
+    // cameraFollowField (ShowField without waiting).
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend struct MovementQueue;
     static inline Handle<GameCamera> main_;
 
+    static Routine HideFieldOfMain();
     static Routine MoveIn(Handle<GameCamera> camera, float speed);
     static Routine SlideOut(Handle<GameCamera> camera);
 

@@ -14,6 +14,7 @@
 #include "rules/control_assistant.h"
 #include "rules/rule_services.h"
 #include "session/project.h"
+#include "session/session_assistant.h"
 #include "session/session_info.h"
 
 namespace cascade {
@@ -243,6 +244,8 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Slot* aSlot, Slot* bSlot) {
     }
 
     swaping = false;
+    // Generators only refill while the session manager is active.
+    if (SessionAssistant* sessions = SessionAssistant::main()) sessions->SetEnabled(true);
     if (!success) co_return;
     Project::onSwapSuccess.Invoke();
     session->BurnMove();

@@ -3,11 +3,31 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "rules/rule_services.h"
 #include "ui/ui_assistant.h"
 
 namespace cascade {
 
 CASCADE_REGISTER_PART(Question, Part, [](auto& fields) { fields.Add("answerButtons", &Question::answerButtons); })
+
+void Question::OnCreate() {
+    main_ = this;
+    RuleServices::Hooks& hooks = RuleServices::hooks();
+    hooks.ask = [](const std::string& titleText, const std::string& question, const std::vector<std::string>& answers) {
+        if (Question* q = main()) q->Ask(titleText, question, answers);
+    };
+    hooks.questionWaiting = [] { return main() && main()->Wait(); };
+    hooks.questionResult = [] { return main() ? main()->GetResult() : -1; };
+}
+
+void Question::OnDestroy() {
+    // Without a question panel the rule falls back to its own automatic answer.
+    if (main_.get() != this) return;
+    RuleServices::Hooks& hooks = RuleServices::hooks();
+    hooks.ask = nullptr;
+    hooks.questionWaiting = nullptr;
+    hooks.questionResult = nullptr;
+}
 
 std::optional<int> Question::Automatic(const std::string& titleText, const std::string& question,
                                        const std::vector<std::string>& answers) {

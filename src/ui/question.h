@@ -13,6 +13,8 @@
 // Automatic answers: while Question::autoAnswer is set, every question is first offered to it; an
 // index it returns answers the question at once (the panel never opens), nullopt leaves the
 // question to the player. The automatic player's batch runs and the tests set it; clear it after.
+// (A run with no question panel at all never reaches it through RuleServices: the rule then takes
+// RuleServices' own automatic answer.)
 #pragma once
 
 #include <functional>
@@ -67,7 +69,9 @@ public:
                               int& result);
 
 protected:
-    void OnCreate() override { main_ = this; }
+    // Becomes main and installs the question hooks of RuleServices (removed when it is destroyed).
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     static inline Handle<Question> main_;

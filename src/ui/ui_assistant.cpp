@@ -6,6 +6,7 @@
 #include "platform/audio/audio.h"
 #include "platform/log.h"
 #include "platform/scene/scene.h"
+#include "rules/rule_services.h"
 #include "ui/screen.h"
 
 namespace cascade {
@@ -71,7 +72,22 @@ void FieldTraits<UIAssistant::Page>::Write(const UIAssistant::Page& value, Field
     fields.Write(value, sink.element.append_child(sink.name.c_str()));
 }
 
+void UIAssistant::InstallRuleServices() {
+    RuleServices::Hooks& hooks = RuleServices::hooks();
+    hooks.showPage = [](const std::string& name) {
+        if (UIAssistant* ui = main()) ui->ShowPage(name);
+    };
+    hooks.interfaceAnimating = [] { return IsAnimation(); };
+    hooks.setPanelVisible = [](const std::string& name, bool visible) {
+        if (UIAssistant* ui = main()) ui->SetPanelVisible(name, visible, false);
+    };
+    hooks.freezePanel = [](const std::string& name, bool frozen) {
+        if (UIAssistant* ui = main()) ui->FreezPanel(name, frozen);
+    };
+}
+
 void UIAssistant::Start() {
+    InstallRuleServices();
     for (Page& page : pages)
         for (std::string& tag : page.tags) tag = TrimmedUpper(tag);
     screenSize = Screen::size();
@@ -101,6 +117,14 @@ void UIAssistant::Update() {
 void UIAssistant::OnDestroy() {
     onScreenResize.RemoveAllListeners();
     onShowPage.RemoveAllListeners();
+    // The last interface gone, the rule runs without pages again.
+    if (main() == this) {
+        RuleServices::Hooks& hooks = RuleServices::hooks();
+        hooks.showPage = nullptr;
+        hooks.interfaceAnimating = nullptr;
+        hooks.setPanelVisible = nullptr;
+        hooks.freezePanel = nullptr;
+    }
 }
 
 std::optional<std::size_t> UIAssistant::IndexOf(const Page& page) const {

@@ -5,7 +5,8 @@
 //   co_yield WaitWhile{[] { return UIAssistant::IsAnimation(); }};   // before the next page change
 //
 // Pages are authored on the UIAssistant part (data/content/ui.xml); panels are the CPanel parts
-// under its node and under each of UImodules.
+// under its node and under each of UImodules. When it starts it installs the page and panel hooks of
+// RuleServices (removed again when it is destroyed), so the level rule's requests reach it.
 #pragma once
 
 #include <cstddef>
@@ -101,6 +102,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Routes the level rule's page and panel requests (RuleServices) to the interface.
+    static void InstallRuleServices();
     std::optional<std::size_t> IndexOf(const Page& page) const;
 
     // Indices into `pages`: a history entry survives copies of the page list.

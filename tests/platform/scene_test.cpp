@@ -151,6 +151,7 @@ TEST_F(SceneTest, CloneCopiesAuthoredFieldsAndRemapsInnerReferences) {
     carrier->target = inner;
     carrier->recorder = recorder;
     carrier->runtimeOnly = 99;
+    carrier->links = {{"in", Handle<Node>(inner)}};
     Node outside("outside");
     EXPECT_TRUE(HookLog().empty());
 
@@ -167,6 +168,9 @@ TEST_F(SceneTest, CloneCopiesAuthoredFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(c->target.get(), copy->Find("inner")) << "a reference inside the tree follows the copy";
     EXPECT_EQ(c->recorder.get(), copy->Find("inner")->GetPart<HookRecorder>());
     EXPECT_EQ(c->recorder->label, "copied");
+    ASSERT_EQ(c->links.size(), 1u);
+    EXPECT_EQ(c->links[0].label, "in");
+    EXPECT_EQ(c->links[0].target.get(), copy->Find("inner")) << "references inside records follow the copy too";
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"copied:OnCreate", "copied:OnEnable"}));
 
     // A reference to something outside the copied tree is kept as it is.

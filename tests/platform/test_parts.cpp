@@ -22,5 +22,6 @@ CASCADE_REGISTER_PART(FieldCarrier, cascade::Part, [](auto& f) {
         .Add("offset", &FieldCarrier::offset)
         .Add("numbers", &FieldCarrier::numbers)
         .Add("target", &FieldCarrier::target)
-        .Add("recorder", &FieldCarrier::recorder);
+        .Add("recorder", &FieldCarrier::recorder)
+        .Add("links", &FieldCarrier::links);
 })

@@ -32,6 +32,13 @@ private:
     void Record(const char* hook) { HookLog().push_back(label + ":" + hook); }
 };
 
+// A record authored as an element, holding a reference.
+struct Link {
+    std::string label;
+    Handle<Node> target;
+    static void Describe(StructFields<Link>& fields) { fields.Add("label", &Link::label).Add("target", &Link::target); }
+};
+
 // Authored fields of several kinds, including references into its own tree and outside it.
 class FieldCarrier : public Part {
     CASCADE_PART(FieldCarrier)
@@ -44,6 +51,7 @@ public:
     std::vector<int> numbers;
     Handle<Node> target;
     Handle<HookRecorder> recorder;
+    std::vector<Link> links;
     int runtimeOnly = 0;  // not authored: never copied
 };
 

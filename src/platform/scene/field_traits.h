@@ -163,7 +163,18 @@ struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<StructFields
 
 template <typename T, typename Enable = void>
 struct FieldTraits {
-    static void Copy(const T& from, T& to, const CopyContext&) { to = from; }
+    // Described structs copy field by field, so references inside them follow a copied tree.
+    static void Copy(const T& from, T& to, const CopyContext& context) {
+        if constexpr (HasDescribe<T>::value) {
+            to = from;
+            StructFields<T> fields;
+            T::Describe(fields);
+            fields.Copy(from, to, context);
+        } else {
+            (void)context;
+            to = from;
+        }
+    }
 
     static void Read(T& value, const FieldSource& source, const ReadContext& context) {
         if constexpr (HasTextCodec<T>::value) {
@@ -289,6 +300,9 @@ public:
             FieldSink sink{element, name};
             FieldTraits<M>::Write(s.*member, sink);
         };
+        e.copy = [member](const S& from, S& to, const CopyContext& context) {
+            FieldTraits<M>::Copy(from.*member, to.*member, context);
+        };
         entries_.push_back(std::move(e));
         return *this;
     }
@@ -301,12 +315,16 @@ public:
         for (const Entry& e : entries_) e.write(s, element);
     }
     void Write(const S& s, pugi::xml_node element) const { WriteInto(s, element); }
+    void Copy(const S& from, S& to, const CopyContext& context) const {
+        for (const Entry& e : entries_) e.copy(from, to, context);
+    }
 
 private:
     struct Entry {
         std::string name;
         std::function<void(S&, pugi::xml_node, const ReadContext&)> read;
         std::function<void(const S&, pugi::xml_node)> write;
+        std::function<void(const S&, S&, const CopyContext&)> copy;
     };
     std::vector<Entry> entries_;
 };

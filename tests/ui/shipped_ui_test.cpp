@@ -1,0 +1,104 @@
+// The interface as shipped in data/content/ui.xml.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/content.h"
+#include "field/deep_level_edges.h"
+#include "field/field_area.h"
+#include "field/game_camera.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/scene.h"
+#include "ui/question.h"
+#include "ui/ui_assistant.h"
+
+namespace cascade {
+namespace {
+
+class ShippedUi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CPanel::uiAnimation = 0;
+        content = scene.CreateNode("Content")->AddPart<Content>();
+        content->LoadFile(Resources::LoadText("content/ui"), "ui.xml");
+        content->Initialize();
+        // Prototypes are parts too, but never the instance that code reaches.
+        EXPECT_EQ(Question::main(), nullptr);
+        EXPECT_EQ(GameCamera::main(), nullptr);
+        Node* prototype = Content::GetPrefab("UI");
+        ASSERT_NE(prototype, nullptr);
+        ui = scene.Instantiate(*prototype)->GetPart<UIAssistant>();
+        ASSERT_NE(ui, nullptr);
+        scene.RunFrames(1, clock);
+    }
+
+    Scene scene;
+    FixedClock clock;
+    Content* content = nullptr;
+    UIAssistant* ui = nullptr;
+};
+
+TEST_F(ShippedUi, EveryPageTheGameShowsByNameExistsAndShowsItsOwnPanel) {
+    EXPECT_EQ(ui->GetCurrentPage()->name, "LevelList");
+    for (const char* name : {"LevelList", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Field", "BoostersMenu",
+                             "YouWin", "YouLose", "TargetIsReached", "Store", "PigInAPoke", "PigInAPoke_1",
+                             "PigInAPoke_2", "Tornado"}) {
+        const UIAssistant::Page* page = ui->FindPage(name);
+        ASSERT_NE(page, nullptr) << name;
+        ui->ShowPage(name, true);
+        EXPECT_EQ(ui->GetCurrentPage()->name, name);
+        CPanel* own = ui->FindPanel(name);
+        ASSERT_NE(own, nullptr) << name;
+        EXPECT_TRUE(own->node()->activeSelf()) << name;
+        if (page->setTimeScale) {
+            EXPECT_EQ(scene.time().timeScale, page->timeScale) << name;
+        }
+    }
+}
+
+TEST_F(ShippedUi, TagsThatCodeReads) {
+    struct Case {
+        const char* page;
+        const char* tag;
+        bool has;
+    };
+    for (const Case& c : {Case{"Field", "SOUNDTRACK", true}, Case{"YouWin", "ADS", true}, Case{"YouLose", "ADS", true},
+                          Case{"LevelList", "POPUP", true}, Case{"Field", "ADS", false},
+                          Case{"LevelList", "SOUNDTRACK", false}}) {
+        EXPECT_EQ(ui->FindPage(c.page)->HasTag(c.tag), c.has) << c.page << " " << c.tag;
+    }
+}
+
+TEST_F(ShippedUi, PanelsShownByNameAndTheFieldRectangleExist) {
+    for (const char* name : {"Loading", "Question"}) {
+        CPanel* panel = ui->FindPanel(name);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_FALSE(panel->node()->activeSelf()) << name;
+    }
+    ASSERT_NE(Question::main(), nullptr);
+    EXPECT_EQ(Question::main()->node(), ui->FindPanel("Question")->node());
+    EXPECT_EQ(Question::main()->answerButtons.size(), 3u);
+    ASSERT_NE(FieldArea::main(), nullptr);
+    EXPECT_TRUE(FieldArea::main()->node()->IsChildOf(ui->node()));
+}
+
+TEST_F(ShippedUi, CameraAndDeepLevelEdgesPrototypes) {
+    Node* cameraNode = scene.Instantiate(*Content::GetPrefab("GameCamera"));
+    ASSERT_EQ(GameCamera::main(), cameraNode->GetPart<GameCamera>());
+    EXPECT_EQ(GameCamera::camera(), cameraNode->GetPart<OrthographicCamera>());
+    EXPECT_EQ(cameraNode->position().z, GameCamera::kDepth);
+
+    ILiveContent::all().clear();
+    DeepLevelEdges* edges = Content::Emit<DeepLevelEdges>("DeepLevelEdges");
+    ASSERT_NE(edges, nullptr);
+    ASSERT_TRUE(edges->top);
+    ASSERT_TRUE(edges->bottom);
+    EXPECT_EQ(edges->top->parent(), edges->node());
+    EXPECT_EQ(edges->bottom->parent(), edges->node());
+    edges->Kill();
+    ILiveContent::all().clear();
+}
+
+}  // namespace
+}  // namespace cascade
