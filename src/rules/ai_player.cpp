@@ -9,10 +9,9 @@
 #include "session/session_info.h"
 
 namespace cascade {
-namespace {
 
-// The move whose solution is worth the most to the goals still open; the first of equals.
-const Move* BestMove(const std::vector<Move>& moves, const SessionInfo& session) {
+const Move* MatchThreeSwapAIPlayer::SelectBest(const std::vector<Move>& moves, const SessionInfo& session) {
+    if (moves.empty()) return nullptr;
     std::vector<int> worth;
     for (const Move& move : moves) worth.push_back(move.potencial >= 1000 ? 0 : move.solution.potential);
     for (ILevelGoal* goal : session.GetGoals()) {
@@ -26,8 +25,6 @@ const Move* BestMove(const std::vector<Move>& moves, const SessionInfo& session)
         if (worth[i] > worth[best]) best = i;
     return &moves[best];
 }
-
-}  // namespace
 
 const std::vector<std::unique_ptr<AIPlayer>>& AIPlayer::players() {
     static const std::vector<std::unique_ptr<AIPlayer>> all = [] {
@@ -67,7 +64,7 @@ Routine MatchThreeSwapAIPlayer::Work(SessionInfo& session) {
             continue;
         }
         const Move& move =
-            best ? *BestMove(moves, session)
+            best ? *SelectBest(moves, session)
                  : moves[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(moves.size())))];
         rule->StartRoutine(rule->SwapByPlayerRoutine(Slot::HasSlot(move.from), Slot::HasSlot(move.to)));
         co_yield WaitSeconds{1.0};

@@ -25,8 +25,14 @@ public:
     static std::unique_ptr<AIPlayer> Create(const SessionInfo& session);
 };
 
+struct Move;
+
 class MatchThreeSwapAIPlayer : public AIPlayer {
 public:
+    // The move whose solution is worth most to the goals still open (a mix starts from 0, a plain
+    // match from its own size); the first in list order among equals.
+    static const Move* SelectBest(const std::vector<Move>& moves, const SessionInfo& session);
+
     bool IsSuitableFor(const SessionInfo& session) const override;
     Routine Work(SessionInfo& session) override;
     std::unique_ptr<AIPlayer> NewInstance() const override { return std::make_unique<MatchThreeSwapAIPlayer>(); }

@@ -5,12 +5,12 @@
 namespace cascade::testing {
 
 std::string LevelText(const std::string& size, const std::string& slots, const std::string& extensions,
-                      const std::string& physic) {
+                      const std::string& physic, const std::string& goals) {
     return fmt::format(
         R"x(<Level type="SwapRule" bonus="" number="1" deep="0" deepHeight="12" color="4" r_colors="0" size="{}" )x"
         R"x(star1="100" star2="200" star3="300" moves="20" path="" physic="{}" mask="">)x"
-        R"x(<parameters/><goals/><extensions>{}</extensions><slots>{}</slots></Level>)x",
-        size, physic, extensions, slots);
+        R"x(<parameters/><goals>{}</goals><extensions>{}</extensions><slots>{}</slots></Level>)x",
+        size, physic, goals, extensions, slots);
 }
 
 std::string ChipSlot(int x, int y, int color, const std::string& more) {

@@ -59,11 +59,12 @@ inline constexpr const char* kFieldContent = R"x(<content>
   <prototype name="Wall"><part class="Wall"/></prototype>
   <prototype name="AntiGravitation"><part class="AntiGravitation"/></prototype>
   <prototype name="SwapRule"><part class="MatchThreeSwapRule"/></prototype>
+  <prototype name="ColorCollectionGoal"><part class="ColorCollectionGoal"/></prototype>
 </content>)x";
 
 // "Level" element text with the given slots and extensions, 4 colours, 20 moves.
 std::string LevelText(const std::string& size, const std::string& slots, const std::string& extensions = "",
-                      const std::string& physic = "");
+                      const std::string& physic = "", const std::string& goals = "");
 // "<slot>" with a plain chip of the given colour (100: any).
 std::string ChipSlot(int x, int y, int color = 100, const std::string& more = "");
 
