@@ -1,0 +1,116 @@
+// The cascade program as a designer runs it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/json.h"
+
+namespace cascade {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int code = -1;
+    std::string out;
+};
+
+CliRun Cascade(const std::string& arguments) {
+    const std::string command = std::string(CASCADE_TEST_BINARY) + " " + arguments + " 2>&1";
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class DataCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("cascade-cli-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::copy(fs::path(CASCADE_TEST_BINARY).parent_path() / "data", dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+        std::ifstream in(dir / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos);
+        s.replace(at, from.size(), to);
+        std::ofstream(dir / file) << s;
+    }
+    fs::path dir;
+};
+
+TEST_F(DataCopy, LevelsCheckPassesOnTheShippedLevels) {
+    const CliRun run = Cascade("levels check --data " + dir.string());
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("level_1.xml"), std::string::npos);
+    EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+}
+
+TEST_F(DataCopy, LevelsCheckStopsAtABrokenLevelNamingFileAndProblem) {
+    Replace("Levels/level_3.xml", " moves=\"24\"", "");
+    const CliRun run = Cascade("levels check --data " + dir.string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("level_3.xml"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("attribute \"moves\" of <Level> is missing"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("level_4.xml"), std::string::npos) << "it stops at the first error";
+}
+
+TEST_F(DataCopy, BrokenContentIsAClearError) {
+    Replace("content/chips.xml", "<part class=\"SimpleChip\"", "<part class=\"SimpleChipp\"");
+    const CliRun run = Cascade("levels check --data " + dir.string());
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.out.find("content/chips.xml"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("unknown part class \"SimpleChipp\""), std::string::npos) << run.out;
+}
+
+TEST_F(DataCopy, LevelsShowPrintsTheDesignAsJson) {
+    const CliRun run = Cascade("levels show level_5 --data " + dir.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    const JsonValue design = JSONUtility::Deserialize(run.out);
+    ASSERT_TRUE(design.IsObject()) << run.out.substr(0, 200);
+    EXPECT_EQ(design["number"].AsInt(), 5);
+    EXPECT_EQ(design["type"].AsString(), "MatchThreeSwapRule");
+    EXPECT_EQ(design["extensions"][0]["type"].AsString(), "Wall");
+    EXPECT_EQ(design["slotCount"].AsInt(), static_cast<std::int64_t>(design["slots"].AsArray().size()));
+}
+
+TEST(Cli, AutoplaySummaryIsTheSameForTheSameSeeds) {
+    const CliRun first = Cascade("autoplay --level 2 --runs 3 --seed 40 --jobs 3 --json");
+    const CliRun second = Cascade("autoplay --level 2 --runs 3 --seed 40 --jobs 1 --json");
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_EQ(second.code, 0) << second.out;
+    const JsonValue a = JSONUtility::Deserialize(first.out);
+    const JsonValue b = JSONUtility::Deserialize(second.out);
+    const JsonValue& levelA = a["levels"][0];
+    const JsonValue& levelB = b["levels"][0];
+    EXPECT_EQ(levelA["runs"].AsInt(), 3);
+    EXPECT_EQ(levelA["stuck"].AsInt(), 0);
+    for (const char* key : {"wins", "movesUsed", "score", "stars", "simulatedSecondsPerRun"})
+        EXPECT_TRUE(levelA[key] == levelB[key]) << key << " differs between runs of the same seeds";
+}
+
+TEST(Cli, UnknownLevelIsReportedNotHung) {
+    const CliRun run = Cascade("autoplay --level 999 --runs 1");
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.out.find("not in the level list"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace cascade
