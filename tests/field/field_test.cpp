@@ -193,3 +193,23 @@ TEST_F(FieldTest, RemoveFieldKillsEverything) {
 
 }  // namespace
 }  // namespace cascade::testing
+
+namespace cascade::testing {
+namespace {
+
+TEST_F(FieldFixture, ASlotHoldingTwoChipsDestroysBoth) {
+    Build(LevelText("(1, 1)", ChipSlot(0, 0, 0)));
+    Slot* slot = At(0, 0);
+    slot->node()->AddChild("Highlight");  // shipped slots carry their highlight as a child
+    Handle<IChip> first(slot->chip());
+    auto* second = Content::Emit<SimpleChip>("SimpleChip");
+    second->node()->SetParent(slot->node(), false);  // a stray second chip, as a broken hand-off would leave
+    Handle<IChip> other(second);
+    Frames(1);
+    ASSERT_TRUE(first && other);
+    EXPECT_TRUE(first->destroying());
+    EXPECT_TRUE(other->destroying());
+}
+
+}  // namespace
+}  // namespace cascade::testing
