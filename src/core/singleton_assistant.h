@@ -11,13 +11,14 @@ namespace cascade {
 template <typename T>
 class SingletonAssistant : public Part {
 public:
-    static T* main() { return main_.get(); }
+    // The cast waits until it is asked for: while the base is being built the object is not a T yet.
+    static T* main() { return static_cast<T*>(main_.get()); }
 
 protected:
-    SingletonAssistant() { main_ = Handle<T>(static_cast<T*>(this)); }
+    SingletonAssistant() { main_ = Handle<Part>(this); }
 
 private:
-    static inline Handle<T> main_;
+    static inline Handle<Part> main_;
 };
 
 }  // namespace cascade

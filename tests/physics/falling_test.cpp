@@ -517,12 +517,15 @@ TEST_F(FallingTest, ChipWithoutASlotIsRemovedUnlessItIsBeingDestroyed) {
     dying->dying = true;
     plain->slot = nullptr;
     dying->slot = nullptr;
+    Handle<IChip> plainHandle(plain);
+    Handle<DyingChip> dyingHandle(dying);
     Frames(1);
-    EXPECT_TRUE(plain->isBeingDestroyed());
+    EXPECT_FALSE(plainHandle) << "a chip that lost its slot is removed";
+    ASSERT_TRUE(dyingHandle) << "unless it is being destroyed";
     EXPECT_FALSE(dying->isBeingDestroyed());
     dying->dying = false;
     Frames(1);
-    EXPECT_TRUE(dying->isBeingDestroyed());
+    EXPECT_FALSE(dyingHandle);
 }
 
 TEST_F(FallingTest, SessionNotPlayingFreezesChips) {

@@ -66,8 +66,9 @@ TEST_F(SceneTest, HooksRunInLifecycleOrder) {
 
     node->Destroy();
     EXPECT_EQ(HookLog().back(), "part:OnEnable") << "destruction waits for the end of the frame";
+    const int updatesBefore = HookRecorder::allUpdates;
     scene.Frame(clock.NextFrameDelta());
-    EXPECT_EQ(part->updates, 2) << "a part being destroyed gets no more updates";
+    EXPECT_EQ(HookRecorder::allUpdates, updatesBefore) << "a part being destroyed gets no more updates";
     const std::vector<std::string> tail(HookLog().end() - 2, HookLog().end());
     EXPECT_EQ(tail, (std::vector<std::string>{"part:OnDisable", "part:OnDestroy"}));
 }

@@ -18,12 +18,16 @@ public:
     std::string label = "part";
     int updates = 0;
     int lateUpdates = 0;
+    static inline int allUpdates = 0;
 
 protected:
     void OnCreate() override { Record("OnCreate"); }
     void OnEnable() override { Record("OnEnable"); }
     void Start() override { Record("Start"); }
-    void Update() override { ++updates; }
+    void Update() override {
+        ++updates;
+        ++allUpdates;
+    }
     void LateUpdate() override { ++lateUpdates; }
     void OnDisable() override { Record("OnDisable"); }
     void OnDestroy() override { Record("OnDestroy"); }
