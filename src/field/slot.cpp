@@ -167,6 +167,11 @@ int Slot::Hit(const HitContext& context) {
     return result;
 }
 
+void Slot::HitAndScore(const HitContext& context) {
+    const int hits = Hit(context);
+    if (hits > 0 && showScore) showScore(node()->position(), 10 * hits, color());
+}
+
 ItemColor Slot::color() const {
     if (IBlock* b = block.get()) {
         const IColored* c = b->colored();

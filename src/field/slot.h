@@ -77,7 +77,11 @@ public:
     void DetachContent(ISlotContent* piece);
 
     int Hit(const HitContext& context);
+    // Hits the slot and shows 10 points per hit at it in its colour (the points themselves are added by
+    // the pieces that were hit).
     void HitAndScore(const HitContext& context);
+    // Draws a floating score; installed by the score effect, absent in headless runs.
+    static inline std::function<void(Vector3 position, int score, ItemColor color)> showScore;
     ItemColor color() const;
     void Highlight();
     void Unlight();
