@@ -7,6 +7,7 @@
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/resources/resources.h"
+#include "rules/autoplay.h"
 #include "platform/scene/scene.h"
 
 namespace cascade {
@@ -50,6 +51,12 @@ private:
 CASCADE_REGISTER_PART(Dropper, Part, CASCADE_NO_FIELDS)
 
 int RunEngineSmoke(const GlobalOptions& options) {
+    // The game itself, headless: the automatic player on the first level (before the player's store is
+    // opened, so the bot's win is not written into the profile).
+    const AutoplayOutcome game = PlayLevelOnce(1, 1, AutoplayAgent::Best);
+    std::printf("level 1 by the automatic player: %s, %d moves, score %d, %d stars, %.1f s of play in %.2f s\n",
+                ToString(game.kind), game.movesUsed, game.score, game.stars, game.simulatedSeconds, game.wallSeconds);
+    if (!game.detail.empty()) std::printf("  %s\n", game.detail.c_str());
     const auto profile = PreferenceFilePath(ResolveProfileDirectory(options.profileDirectory));
     Preferences::Install(std::make_unique<SqliteStore>(profile));
     PreferenceStore& prefs = Preferences::store();
@@ -72,7 +79,7 @@ int RunEngineSmoke(const GlobalOptions& options) {
                 dropper->landed, finished ? "" : " (did not finish)");
     std::printf("data folder: %s\n", Resources::DataDirectory().string().c_str());
     std::printf("profile: %s (started %lld times)\n", profile.string().c_str(), static_cast<long long>(launches));
-    return finished ? 0 : 1;
+    return finished && (game.kind == AutoplayOutcome::Kind::Won || game.kind == AutoplayOutcome::Kind::Lost) ? 0 : 1;
 }
 
 }  // namespace cascade
