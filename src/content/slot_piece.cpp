@@ -99,10 +99,31 @@ void ISlotContent::OnUnpress() {
 
 bool ISlotContent::isActiveContent() const { return slot && slot->isActiveSlot; }
 
-ILayered* ISlotContent::layered() { return dynamic_cast<ILayered*>(this); }
-IDestroyable* ISlotContent::destroyable() { return dynamic_cast<IDestroyable*>(this); }
-IColored* ISlotContent::colored() { return dynamic_cast<IColored*>(this); }
-const IColored* ISlotContent::colored() const { return dynamic_cast<const IColored*>(this); }
+void ISlotContent::CacheCapabilities() const {
+    if (capabilitiesCached_) return;
+    auto* self = const_cast<ISlotContent*>(this);
+    layered_ = dynamic_cast<ILayered*>(self);
+    destroyable_ = dynamic_cast<IDestroyable*>(self);
+    colored_ = dynamic_cast<IColored*>(self);
+    capabilitiesCached_ = true;
+}
+
+ILayered* ISlotContent::layered() {
+    CacheCapabilities();
+    return layered_;
+}
+IDestroyable* ISlotContent::destroyable() {
+    CacheCapabilities();
+    return destroyable_;
+}
+IColored* ISlotContent::colored() {
+    CacheCapabilities();
+    return colored_;
+}
+const IColored* ISlotContent::colored() const {
+    CacheCapabilities();
+    return colored_;
+}
 
 int ISlotContent::Hit(const HitContext& hitContext) {
     if (!isActiveContent()) return 0;

@@ -57,6 +57,9 @@ public:
     // Makes the piece a child of the slot at its centre, sets its slot and attaches it.
     void Setup(Slot* slot);
     bool isActiveContent() const;
+    // The piece as a chip, without a cast (hot in the match analysis).
+    virtual IChip* asChip() { return nullptr; }
+    virtual const IChip* asChip() const { return nullptr; }
     ILayered* layered();
     IDestroyable* destroyable();
     IColored* colored();
@@ -80,7 +83,14 @@ protected:
 
 private:
     Routine DestroyingRoutine();
+    // The capability casts, looked up once: a piece's class never changes, and the match analysis
+    // asks for them thousands of times a move.
+    void CacheCapabilities() const;
     int flashingListener_ = 0;
+    mutable bool capabilitiesCached_ = false;
+    mutable ILayered* layered_ = nullptr;
+    mutable IDestroyable* destroyable_ = nullptr;
+    mutable IColored* colored_ = nullptr;
 };
 
 // Chips: movable and matchable; they fall (their motion routine runs for their whole life).
@@ -97,6 +107,8 @@ public:
     bool toLand = true;
 
     void Initialize() override;
+    IChip* asChip() override { return this; }
+    const IChip* asChip() const override { return this; }
     virtual void OnLand();
     void AddImpuls(Vector3 push) { impuls += push; }
     // Pushes every active chip within the radius away from the centre.

@@ -116,6 +116,12 @@ void Slot::SetChip(IChip* newChip) {
     newChip->slot = this;
 }
 
+void Slot::ExchangeChipModels(Slot& a, Slot& b) {
+    std::swap(a.chip_, b.chip_);
+    if (IChip* c = a.chip_.get()) c->slot = &a;
+    if (IChip* c = b.chip_.get()) c->slot = &b;
+}
+
 void Slot::SetBlock(IBlock* newBlock) { block = newBlock; }
 
 std::vector<ISlotContent*> Slot::Content() const {

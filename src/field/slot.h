@@ -67,6 +67,9 @@ public:
 
     IChip* chip() const { return chip_.get(); }
     void SetChip(IChip* chip);
+    // Exchanges the two slots' chips in the field model only — nodes stay where they are — for trial
+    // analyses that are undone by a second call.
+    static void ExchangeChipModels(Slot& a, Slot& b);
     void SetBlock(IBlock* newBlock);
 
     // Block, chip, then the modifiers in list order (absent ones skipped).

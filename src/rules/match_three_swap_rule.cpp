@@ -34,13 +34,13 @@ namespace {
 // Exists, is not on its way out and, for a chip, is not moving.
 bool Interactable(const ISlotContent* piece) {
     if (!piece || piece->isBeingDestroyed() || piece->destroying()) return false;
-    if (const auto* chip = dynamic_cast<const IChip*>(piece)) return !chip->falling;
+    if (const IChip* chip = piece->asChip()) return !chip->falling;
     return true;
 }
 
 // The anchor of a match may still be settling; it only must not be dying.
 bool InteractableChip(const ISlotContent* piece) {
-    return dynamic_cast<const IChip*>(piece) && !piece->isBeingDestroyed() && !piece->destroying();
+    return piece && piece->asChip() && !piece->isBeingDestroyed() && !piece->destroying();
 }
 
 bool Matches(const ISlotContent* piece, ItemColor color) {
@@ -168,8 +168,10 @@ void MatchThreeSwapRule::SwapByPlayer(Slot* slot, Side side) {
 }
 
 bool MatchThreeSwapRule::CanSwap(const Slot* a, const Slot* b) const {
-    const bool chipA = dynamic_cast<const IChip*>(a->GetCurrentContent()) != nullptr;
-    const bool chipB = dynamic_cast<const IChip*>(b->GetCurrentContent()) != nullptr;
+    const ISlotContent* currentA = a->GetCurrentContent();
+    const bool chipA = currentA && currentA->asChip();
+    const ISlotContent* currentB = b->GetCurrentContent();
+    const bool chipB = currentB && currentB->asChip();
     if (!oneChipsSwaps) return chipA && chipB;
     return (chipA || chipB) && !a->block && !b->block;
 }
@@ -539,7 +541,7 @@ void MatchThreeSwapRule::AnalizSwap(const Move& move) {
     Slot* a = Slot::HasSlot(move.from);
     Slot* b = Slot::HasSlot(move.to);
     if (!a || !b || a == b) return;
-    ExchangeChips(a, b, true);
+    Slot::ExchangeChipModels(*a, *b);
 }
 
 std::vector<Move> MatchThreeSwapRule::FindMoves() {
