@@ -59,7 +59,7 @@ bool ClipPlayer::IsPlaying(std::string_view clipName) const {
 }
 
 void ClipPlayer::Play(std::string_view clipName) {
-    Start(clipName);
+    StartClip(clipName);
 }
 
 void ClipPlayer::Stop() {
@@ -82,12 +82,12 @@ Routine ClipPlayer::PlayAndWait(std::string clipName) {
 // Static, holding a handle: the routine may outlive the player.
 Routine ClipPlayer::WaitForRun(Handle<ClipPlayer> player, std::string clipName) {
     if (!player) co_return;
-    const std::uint64_t run = player->Start(clipName);
+    const std::uint64_t run = player->StartClip(clipName);
     if (run == 0) co_return;
     while (player && player->IsRunPlaying(run)) co_yield NextFrame{};
 }
 
-std::uint64_t ClipPlayer::Start(std::string_view clipName) {
+std::uint64_t ClipPlayer::StartClip(std::string_view clipName) {
     const AnimationClip* clip = FindClip(clipName);
     if (!clip) return 0;
     current_ = static_cast<std::size_t>(clip - clips.data());

@@ -57,7 +57,7 @@ protected:
 
 private:
     // Starts a clip and returns the number of this run, or 0 for an unknown name.
-    std::uint64_t Start(std::string_view clipName);
+    std::uint64_t StartClip(std::string_view clipName);
     bool IsRunPlaying(std::uint64_t run) const { return playing_ && run_ == run; }
     void ResolveTargets(const AnimationClip& clip);
     void Apply(const AnimationClip& clip, float clipTime);
