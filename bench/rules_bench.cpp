@@ -16,7 +16,7 @@
 namespace cascade {
 namespace {
 
-// Level 5 of the shipped list: 9x9, five colours. Started and run until it waits for a move.
+// Level 6 of the shipped list: 9x9, five colours. Started and run until it waits for a move.
 struct RestingLevel {
     Scene scene{"Bench"};
     FixedClock clock;
@@ -29,7 +29,7 @@ struct RestingLevel {
         world = std::make_unique<GameWorld>(scene);
         scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
         auto* sessions = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
-        LevelAssistant::SelectDesign(5, true);
+        LevelAssistant::SelectDesign(6, true);
         session = std::make_shared<SessionInfo>(*LevelDesign::selected);
         sessions->StartSession(session, 0);
         scene.RunUntil([&] { return session->rule && session->rule->GetMode() == PlayingMode::Wait; }, 60 * 60, clock);
@@ -69,7 +69,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["runs_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
 }
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cascade

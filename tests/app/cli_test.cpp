@@ -64,7 +64,7 @@ TEST_F(DataCopy, LevelsCheckPassesOnTheShippedLevels) {
 }
 
 TEST_F(DataCopy, LevelsCheckStopsAtABrokenLevelNamingFileAndProblem) {
-    Replace("Levels/level_3.xml", " moves=\"24\"", "");
+    Replace("Levels/level_3.xml", " moves=\"22\"", "");
     const CliRun run = Cascade("levels check --data " + dir.string());
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("level_3.xml"), std::string::npos) << run.out;
@@ -81,11 +81,11 @@ TEST_F(DataCopy, BrokenContentIsAClearError) {
 }
 
 TEST_F(DataCopy, LevelsShowPrintsTheDesignAsJson) {
-    const CliRun run = Cascade("levels show level_5 --data " + dir.string());
+    const CliRun run = Cascade("levels show level_6 --data " + dir.string());
     ASSERT_EQ(run.code, 0) << run.out;
     const JsonValue design = JSONUtility::Deserialize(run.out);
     ASSERT_TRUE(design.IsObject()) << run.out.substr(0, 200);
-    EXPECT_EQ(design["number"].AsInt(), 5);
+    EXPECT_EQ(design["number"].AsInt(), 6);
     EXPECT_EQ(design["type"].AsString(), "MatchThreeSwapRule");
     EXPECT_EQ(design["extensions"][0]["type"].AsString(), "Wall");
     EXPECT_EQ(design["slotCount"].AsInt(), static_cast<std::int64_t>(design["slots"].AsArray().size()));

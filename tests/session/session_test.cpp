@@ -228,8 +228,8 @@ TEST(SessionBake, MaskAndOpeningColours) {
     Preferences::Install(std::make_unique<MemoryStore>());
     Game game(5);
     LevelAssistant& levels = game.world->levels();
-    levels.loadOneLevel(10);  // six colours, fixed mask 0..5, colours not random
-    const LevelDesign& design = *levels.GetDesign(10);
+    levels.loadOneLevel(14);  // six colours, fixed mask 0..5, colours not random
+    const LevelDesign& design = *levels.GetDesign(14);
     SessionInfo session(design);
     ASSERT_EQ(session.colorMask.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(session.colorMask[i].first, session.colorMask[i].second);
