@@ -27,8 +27,7 @@ struct RestingLevel {
         Preferences::Install(std::make_unique<MemoryStore>());
         Random::engine().Seed(5);
         world = std::make_unique<GameWorld>(scene);
-        scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
-        auto* sessions = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
+            auto* sessions = &world->sessions();
         LevelAssistant::SelectDesign(6, true);
         session = std::make_shared<SessionInfo>(*LevelDesign::selected);
         sessions->StartSession(session, 0);

@@ -153,4 +153,11 @@ void LevelAssistant::DrawDefaultRandomSeed() {
     randomSeed = std::uniform_int_distribution<int>(9, 998)(generator);
 }
 
+Routine LevelAssistant::LoadLevels() {
+    co_yield NextFrame{};
+    loadLevelLowData();
+    if (resumeSavedSession && resumeSavedSession()) co_return;
+    if (showPage) showPage("LevelList");
+}
+
 }  // namespace cascade

@@ -2,6 +2,8 @@
 // only each level's header; a level's full design is read from its own file when the level is chosen.
 #pragma once
 
+#include "platform/routine/routine.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,6 +62,17 @@ public:
     static void DrawDefaultRandomSeed();
     static inline std::function<bool()> isInterfaceAnimating;
     static inline std::function<void()> drawRandomSeed = &DrawDefaultRandomSeed;
+
+    // The start-up routine: one frame later, reads the list; then resumes a saved session when there is
+    // one (`resumeSavedSession` reports whether it did) or shows the page "LevelList" (`showPage`).
+    Routine LoadLevels();
+    static inline std::function<bool()> resumeSavedSession;
+    static inline std::function<void(const std::string&)> showPage;
+
+    // Authoring hooks (defined with the session, which they start): play level n at once; let the
+    // automatic player play the next level that starts.
+    static void TestLevel(int n);
+    static void RunAI();
 };
 
 }  // namespace cascade

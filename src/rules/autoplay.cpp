@@ -39,8 +39,7 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     Random::engine().Seed(seed);
     Scene scene("Autoplay");
     GameWorld world(scene);
-    scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
-    SessionAssistant* sessions = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
+    SessionAssistant* sessions = &world.sessions();
     sessions->save_sessions = false;  // a bot never touches the player's saved level
 
     RuleServices::SetAutoAnswer([agent](const std::string& title, const std::string&, const std::vector<std::string>&) {

@@ -4,6 +4,10 @@
 #include "core/device_clock.h"
 #include "field/field_assistant.h"
 #include "level/level_assistant.h"
+#include "rules/control_assistant.h"
+#include "rules/rule_services.h"
+#include "session/session_assistant.h"
+#include "session/session_info.h"
 #include "session/project.h"
 
 namespace cascade {
@@ -30,6 +34,20 @@ GameWorld::GameWorld(Scene& scene, bool fixedClock) : scene_(scene) {
     field_ = scene.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
     levels_ = scene.CreateNode("LevelAssistant")->AddPart<LevelAssistant>();
     levels_->loadLevelLowData();
+    sessions_ = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
+    control_ = scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+}
+
+void GameWorld::StartGame() {
+    LevelAssistant::showPage = [](const std::string& page) { RuleServices::ShowPage(page); };
+    LevelAssistant::resumeSavedSession = [] {
+        std::shared_ptr<SessionInfo> session = SessionInfo::Load();
+        SessionAssistant* sessions = SessionAssistant::main();
+        if (!session || !sessions) return false;
+        sessions->StartSession(session, 0);
+        return true;
+    };
+    levels_->StartRoutine(levels_->LoadLevels());
 }
 
 GameWorld::~GameWorld() { DeviceClock::now = nullptr; }

@@ -1,6 +1,6 @@
 // GameWorld: the main scene's managers, made at start-up in this order — the content registry (read
-// from the data folder), the global settings (the "Project" prototype), the field builder and the
-// level list. Headless tools and the window share it.
+// from the data folder), the global settings (the "Project" prototype), the field builder, the level
+// list, the session manager and the input control. Headless tools and the window share it.
 #pragma once
 
 #include "platform/scene/scene.h"
@@ -11,6 +11,8 @@ class Content;
 class Project;
 class FieldAssistant;
 class LevelAssistant;
+class SessionAssistant;
+class ControlAssistant;
 
 class GameWorld {
 public:
@@ -25,6 +27,12 @@ public:
     Project& project() { return *project_; }
     FieldAssistant& field() { return *field_; }
     LevelAssistant& levels() { return *levels_; }
+    SessionAssistant& sessions() { return *sessions_; }
+    ControlAssistant& control() { return *control_; }
+
+    // The game's start: one frame later the level list is read, then a saved session resumes or the
+    // level map is shown. Tools that pick their own level do not call it.
+    void StartGame();
 
 private:
     Scene& scene_;
@@ -32,6 +40,8 @@ private:
     Project* project_ = nullptr;
     FieldAssistant* field_ = nullptr;
     LevelAssistant* levels_ = nullptr;
+    SessionAssistant* sessions_ = nullptr;
+    ControlAssistant* control_ = nullptr;
 };
 
 }  // namespace cascade

@@ -42,8 +42,7 @@ protected:
         Preferences::Install(std::make_unique<MemoryStore>());
         Random::engine().Seed(21);
         world = std::make_unique<GameWorld>(scene);
-        scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
-        sessions = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
+        sessions = &world->sessions();
     }
     void TearDown() override {
         Project::ClearDelegates();

@@ -37,8 +37,7 @@ public:
     explicit Game(std::uint64_t seed) {
         Random::engine().Seed(seed);
         world = std::make_unique<GameWorld>(scene);
-        scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
-        sessions = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
+        sessions = &world->sessions();
         RuleServices::SetAutoAnswer([](const std::string& title, const std::string&, const std::vector<std::string>&) {
             return title == "AI" ? 0 : 1;
         });
@@ -289,6 +288,35 @@ TEST(SessionScore, StarsAreAnnouncedOncePerChange) {
     EXPECT_EQ(session.GetMovesCount(), 0);
     EXPECT_TRUE(session.OutOfLimit());
     Project::ClearDelegates();
+}
+
+}  // namespace
+}  // namespace cascade
+
+namespace cascade {
+namespace {
+
+TEST(StartUp, ResumesASavedSessionOrShowsTheLevelList) {
+    Preferences::Install(std::make_unique<MemoryStore>());
+    std::vector<std::string> pages;
+    RuleServices::hooks().showPage = [&](const std::string& page) { pages.push_back(page); };
+    {
+        Game game(4);
+        game.world->StartGame();
+        game.RunUntil([&] { return !pages.empty(); }, 10);
+        EXPECT_EQ(pages, (std::vector<std::string>{"LevelList"})) << "no saved session: the map";
+        game.StartLevel(2);  // plays and saves itself
+    }
+    ASSERT_TRUE(Preferences::store().HasKey(SessionInfo::sessionSaveKey));
+    pages.clear();
+    {
+        Game game(5);
+        game.world->StartGame();
+        ASSERT_TRUE(game.RunUntil([] { return SessionInfo::current() && SessionInfo::current()->isPlaying; }));
+        EXPECT_EQ(SessionInfo::current()->level(), 2) << "the saved level resumes at start-up";
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), "LevelList"), 0);
+    }
+    RuleServices::hooks().showPage = nullptr;
 }
 
 }  // namespace
