@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/device_clock.h"
 #include "field/wall.h"
 #include "field_fixture.h"
 
@@ -209,6 +210,32 @@ TEST_F(FieldFixture, ASlotHoldingTwoChipsDestroysBoth) {
     ASSERT_TRUE(first && other);
     EXPECT_TRUE(first->destroying());
     EXPECT_TRUE(other->destroying());
+}
+
+}  // namespace
+}  // namespace cascade::testing
+
+
+namespace cascade::testing {
+namespace {
+
+TEST_F(FieldFixture, BuildingSpreadsOverFramesByItsTimeBudget) {
+    // A slow device: every look at the clock finds 20 ms more gone, so the builder yields to the frame
+    // loop every few slots instead of building everything in one frame.
+    auto now = std::make_shared<DeviceClock::TimePoint>(DeviceClock::TimePoint() + std::chrono::hours(1));
+    DeviceClock::now = [now] {
+        *now += std::chrono::milliseconds(20);
+        return *now;
+    };
+    std::string slots;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) slots += ChipSlot(x, y);
+    const std::int64_t before = scene.time().frameCount;
+    Build(LevelText("(6, 6)", slots));
+    const std::int64_t frames = scene.time().frameCount - before;
+    DeviceClock::now = nullptr;
+    EXPECT_GE(frames, 10) << "36 slots at 20 ms each take at least ten 50 ms frames";
+    EXPECT_EQ(Slot::all().size(), 36u);
 }
 
 }  // namespace
