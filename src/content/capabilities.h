@@ -12,8 +12,8 @@ namespace cascade {
 
 class Slot;
 class LevelDesign;
-class SlotSettings;
-class SlotContent;
+struct SlotSettings;
+struct SlotContent;
 class ILevelGoal;
 class LevelRule;
 class IChip;

@@ -14,7 +14,7 @@
 namespace cascade {
 
 class Slot;
-class SlotContent;
+struct SlotContent;
 class ContentAnimator;
 class ContentSound;
 
