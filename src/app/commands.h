@@ -15,10 +15,6 @@ struct GlobalOptions {
     bool verbose = false;
 };
 
-// Thrown by a sub-command to end the program with an exit code.
-struct CommandExit {
-    int code;
-};
 
 void ApplyGlobalOptions(const GlobalOptions& options);
 void RegisterCommands(CLI::App& app, GlobalOptions& options);

@@ -32,8 +32,6 @@ int main(int argc, char** argv) {
         ApplyGlobalOptions(options);
         if (const std::optional<int> code = RunParsedCommand()) return *code;
         return RunGame(options);
-    } catch (const CommandExit& e) {
-        return e.code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade: %s\n", e.what());
         return 1;

@@ -13,6 +13,14 @@ namespace {
 
 using test::HookRecorder;
 
+// Counts its steps, one a frame, for as long as it runs.
+Routine CountSteps(int& steps) {
+    for (;;) {
+        ++steps;
+        co_yield NextFrame{};
+    }
+}
+
 class RoutineTest : public ::testing::Test {
 protected:
     Part* MakeOwner() { return scene.CreateNode("owner")->AddPart<HookRecorder>(); }
@@ -25,13 +33,7 @@ protected:
 
 TEST_F(RoutineTest, FirstStepRunsAtOnceThenOncePerFrame) {
     int steps = 0;
-    auto counter = [&]() -> Routine {
-        for (;;) {
-            ++steps;
-            co_yield NextFrame{};
-        }
-    };
-    MakeOwner()->StartRoutine(counter());
+    MakeOwner()->StartRoutine(CountSteps(steps));
     EXPECT_EQ(steps, 1);
     Frames(3);
     EXPECT_EQ(steps, 4);
@@ -116,14 +118,8 @@ TEST_F(RoutineTest, ConditionWaits) {
 
 TEST_F(RoutineTest, DestroyingTheNodeStopsItsRoutinesForGood) {
     int steps = 0;
-    auto r = [&]() -> Routine {
-        for (;;) {
-            ++steps;
-            co_yield NextFrame{};
-        }
-    };
     Part* owner = MakeOwner();
-    RoutineHandle h = owner->StartRoutine(r());
+    RoutineHandle h = owner->StartRoutine(CountSteps(steps));
     Frames(2);
     EXPECT_EQ(steps, 3);
     owner->node()->Destroy();
@@ -135,14 +131,8 @@ TEST_F(RoutineTest, DestroyingTheNodeStopsItsRoutinesForGood) {
 
 TEST_F(RoutineTest, DeactivatingTheNodeStopsItsRoutines) {
     int steps = 0;
-    auto r = [&]() -> Routine {
-        for (;;) {
-            ++steps;
-            co_yield NextFrame{};
-        }
-    };
     Part* owner = MakeOwner();
-    RoutineHandle h = owner->StartRoutine(r());
+    RoutineHandle h = owner->StartRoutine(CountSteps(steps));
     owner->node()->SetActive(false);
     Frames(2);
     owner->node()->SetActive(true);
@@ -151,18 +141,12 @@ TEST_F(RoutineTest, DeactivatingTheNodeStopsItsRoutines) {
     EXPECT_FALSE(h.IsRunning());
     // And an inactive node cannot start one.
     owner->node()->SetActive(false);
-    EXPECT_FALSE(owner->StartRoutine(r()).IsRunning());
+    EXPECT_FALSE(owner->StartRoutine(CountSteps(steps)).IsRunning());
 }
 
 TEST_F(RoutineTest, StopByHandle) {
     int steps = 0;
-    auto r = [&]() -> Routine {
-        for (;;) {
-            ++steps;
-            co_yield NextFrame{};
-        }
-    };
-    RoutineHandle h = MakeOwner()->StartRoutine(r());
+    RoutineHandle h = MakeOwner()->StartRoutine(CountSteps(steps));
     h.Stop();
     Frames(3);
     EXPECT_EQ(steps, 1);

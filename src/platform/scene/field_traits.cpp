@@ -11,7 +11,6 @@ Object* FindPartOn(Node* node, bool (*accepts)(const Object*)) {
     return nullptr;
 }
 
-Object* AsObject(Node* node) { return node; }
 
 std::vector<float> ParseFloatList(std::string_view text, std::size_t minCount, std::size_t maxCount) {
     std::vector<float> values;

@@ -52,7 +52,6 @@ struct ReadContext {
 
 // The first part on the node that `accepts`, or nullptr (kept out of line: Node is incomplete here).
 Object* FindPartOn(Node* node, bool (*accepts)(const Object*));
-Object* AsObject(Node* node);
 
 class FieldError : public std::runtime_error {
 public:
