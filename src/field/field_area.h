@@ -23,9 +23,9 @@ public:
 
     // Of the current rectangle, refreshed by UpdateParameters: its offset from the centre of its
     // parent, its size, and its parent's size.
-    static inline Vector2 position;
-    static inline Vector2 size;
-    static inline Vector2 screen_size;
+    static Vector2& position();
+    static Vector2& size();
+    static Vector2& screen_size();
 
     // The rectangle enabled last; when it is gone, the first active one in the scene.
     static FieldArea* main();
@@ -35,8 +35,6 @@ public:
 protected:
     void OnEnable() override;
 
-private:
-    static inline Handle<FieldArea> main_;
 };
 
 }  // namespace cascade

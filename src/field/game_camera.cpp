@@ -93,7 +93,6 @@ void GameCamera::SetOrthographicSize(float size) {
 }
 
 void GameCamera::OnCreate() {
-    main_ = this;
     RuleServices::Hooks& hooks = RuleServices::hooks();
     hooks.cameraSetPosition = [](Vector2 ySize) {
         if (GameCamera* c = main()) c->SetPosition(ySize.x, ySize.y);
@@ -108,7 +107,7 @@ void GameCamera::OnCreate() {
 }
 
 void GameCamera::OnDestroy() {
-    if (main_.get() != this) return;
+    if (main() != this) return;
     RuleServices::Hooks& hooks = RuleServices::hooks();
     hooks.cameraSetPosition = nullptr;
     hooks.cameraShowField = nullptr;
@@ -149,10 +148,10 @@ struct Rectangle {
 };
 
 Rectangle Measured() {
-    if (FieldArea::size.x <= 0.0f || FieldArea::size.y <= 0.0f || FieldArea::screen_size.x <= 0.0f ||
-        FieldArea::screen_size.y <= 0.0f)
+    if (FieldArea::size().x <= 0.0f || FieldArea::size().y <= 0.0f || FieldArea::screen_size().x <= 0.0f ||
+        FieldArea::screen_size().y <= 0.0f)
         return {Vector2{}, Screen::size(), Screen::size()};
-    return {FieldArea::position, FieldArea::size, FieldArea::screen_size};
+    return {FieldArea::position(), FieldArea::size(), FieldArea::screen_size()};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // and a later movement waits for it (an earlier one is never cancelled).
 #pragma once
 
+#include "core/singleton_assistant.h"
 #include "platform/math.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/handle.h"
@@ -30,12 +31,11 @@ public:
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
 };
 
-class GameCamera : public Part {
+class GameCamera : public SingletonAssistant<GameCamera> {
     CASCADE_PART(GameCamera)
 public:
     // The camera made last in a scene (a prototype never is, so callers can tell a run without a
     // camera from one with it).
-    static GameCamera* main() { return main_.get(); }
 
     static constexpr float kDepth = -10.0f;
     // How far the slide-out takes the camera, in world units along x.
@@ -87,7 +87,6 @@ protected:
 
 private:
     friend struct MovementQueue;
-    static inline Handle<GameCamera> main_;
 
     static Routine HideFieldOfMain();
     static Routine MoveIn(Handle<GameCamera> camera, float speed);

@@ -11,7 +11,6 @@ namespace cascade {
 CASCADE_REGISTER_PART(Question, Part, [](auto& fields) { fields.Add("answerButtons", &Question::answerButtons); })
 
 void Question::OnCreate() {
-    main_ = this;
     RuleServices::Hooks& hooks = RuleServices::hooks();
     hooks.ask = [](const std::string& titleText, const std::string& question, const std::vector<std::string>& answers) {
         if (Question* q = main()) q->Ask(titleText, question, answers);
@@ -22,7 +21,7 @@ void Question::OnCreate() {
 
 void Question::OnDestroy() {
     // Without a question panel the rule falls back to its own automatic answer.
-    if (main_.get() != this) return;
+    if (main() != this) return;
     RuleServices::Hooks& hooks = RuleServices::hooks();
     hooks.ask = nullptr;
     hooks.questionWaiting = nullptr;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/singleton_assistant.h"
 #include "platform/scene/part.h"
 #include "platform/scene/part_class.h"
 #include "platform/routine/routine.h"
@@ -30,12 +31,11 @@
 
 namespace cascade {
 
-class Question : public Part {
+class Question : public SingletonAssistant<Question> {
     CASCADE_PART(Question)
 public:
     // The question made last in a scene (a prototype never is: a batch run without an interface has
     // none, and questions are then answered by autoAnswer alone).
-    static Question* main() { return main_.get(); }
 
     static constexpr const char* kPanelName = "Question";
 
@@ -74,7 +74,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline Handle<Question> main_;
 
     static std::optional<int> Automatic(const std::string& titleText, const std::string& question,
                                         const std::vector<std::string>& answers);

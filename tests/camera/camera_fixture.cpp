@@ -8,9 +8,6 @@ namespace cascade::testing {
 
 void CameraFixture::SetUp() {
     Screen::Reset();
-    FieldArea::position = {};
-    FieldArea::size = {};
-    FieldArea::screen_size = {};
     Project::ClearDelegates();
     ILiveContent::all().clear();
     RuleServices::hooks() = {};

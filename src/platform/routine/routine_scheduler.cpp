@@ -4,19 +4,16 @@
 #include <exception>
 
 #include "platform/log.h"
-#include "platform/scene/node.h"
 #include "platform/scene/part.h"
 
 namespace cascade {
 
 bool RoutineScheduler::StepEntry(Entry& entry, const Time& time) {
     if (entry.state->stopped) return false;
-    if (entry.hasOwner) {
-        Part* owner = entry.owner.get();
-        if (!owner || owner->isBeingDestroyed() || !owner->node() || !owner->node()->activeInHierarchy()) {
-            entry.state->stopped = true;
-            return false;
-        }
+    // Destroying or deactivating the owner stops its routines; this catches an owner freed by hand.
+    if (entry.hasOwner && (!entry.owner.get() || entry.owner->isBeingDestroyed())) {
+        entry.state->stopped = true;
+        return false;
     }
     try {
         if (entry.routine.Step(time)) return true;
@@ -33,6 +30,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Part* owner, const Time& 
     entry->owner = owner;
     entry->hasOwner = owner != nullptr;
     entry->state = std::make_shared<RoutineState>();
+    entry->state->pendingStops = &pendingStops_;
     RoutineHandle handle(entry->state);
     if (StepEntry(*entry, time)) entries_.push_back(std::move(entry));
     return handle;
@@ -42,12 +40,40 @@ void RoutineScheduler::StepAll(const Time& time) {
     // Routines started during this pass took their first step already; they run from the next frame.
     const std::size_t count = entries_.size();
     bool anyEnded = false;
+    stepping_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
         if (!StepEntry(entry, time)) anyEnded = true;
     }
-    if (anyEnded)
-        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->state->stopped || e->state->finished; });
+    stepping_ = false;
+    if (anyEnded || pendingStops_ > 0) EraseEnded();
+}
+
+void RoutineScheduler::EraseEnded() {
+    pendingStops_ = 0;
+    // The list is whole again before any frame is freed: a freed frame's locals may start or stop
+    // routines.
+    const auto live = std::stable_partition(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) {
+        return !e->state->stopped && !e->state->finished;
+    });
+    std::vector<std::unique_ptr<Entry>> ended(std::make_move_iterator(live), std::make_move_iterator(entries_.end()));
+    entries_.erase(live, entries_.end());
+    ended.clear();
+}
+
+void RoutineScheduler::FreeStopped() {
+    // Inside a step the entries are in use; the step's own clean-up frees them.
+    if (stepping_ || pendingStops_ == 0) return;
+    EraseEnded();
+}
+
+void RoutineScheduler::Clear() {
+    // A frame being freed may stop other routines; take the list out first.
+    auto entries = std::move(entries_);
+    entries_.clear();
+    entries.clear();
+    entries_.clear();
+    pendingStops_ = 0;
 }
 
 std::size_t RoutineScheduler::runningCount() const {

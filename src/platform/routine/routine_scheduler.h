@@ -16,6 +16,8 @@ class Part;
 struct RoutineState {
     bool stopped = false;
     bool finished = false;
+    // The scheduler's count of stops not yet freed; valid while the state lives (the scheduler owns it).
+    std::size_t* pendingStops = nullptr;
 };
 
 // Refers to a started routine; stopping it makes sure it never resumes.
@@ -29,7 +31,10 @@ public:
         return s && !s->stopped && !s->finished;
     }
     void Stop() const {
-        if (const auto s = state_.lock()) s->stopped = true;
+        const auto s = state_.lock();
+        if (!s || s->stopped || s->finished) return;
+        s->stopped = true;
+        if (s->pendingStops) ++*s->pendingStops;
     }
 
 private:
@@ -47,6 +52,11 @@ public:
 
     std::size_t runningCount() const;
 
+    // Frees the frames of stopped routines now, so their locals go before what they point at.
+    void FreeStopped();
+    // Frees every routine.
+    void Clear();
+
 private:
     struct Entry {
         Routine routine;
@@ -56,8 +66,11 @@ private:
     };
 
     bool StepEntry(Entry& entry, const Time& time);
+    void EraseEnded();
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::size_t pendingStops_ = 0;
+    bool stepping_ = false;
 };
 
 }  // namespace cascade

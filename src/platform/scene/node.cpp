@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/scene/guarded.h"
 #include "platform/scene/scene.h"
 
 namespace cascade {
@@ -156,10 +157,15 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     const Vector3 world = position();
     const float worldRotation = rotation();
     std::unique_ptr<Node> self;
+    Scene* targetScene = newParent ? newParent->scene_ : scene_;
+    // The parts are registered with their scene; another scene cannot take them over.
+    if (scene_ && targetScene != scene_)
+        throw std::logic_error("node \"" + name_ + "\" cannot move to another scene or out of its scene; "
+                               "instantiate a copy there and destroy this one");
+    if (!newParent && !scene_) throw std::logic_error("a node outside a scene cannot become a root");
     if (parent_) self = parent_->DetachChild(this);
     else if (scene_) self = scene_->TakeRoot(this);
     if (!self) throw std::logic_error("only a node owned by a parent or a scene can be moved");
-    Scene* targetScene = newParent ? newParent->scene_ : scene_;
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
@@ -271,13 +277,13 @@ void Node::RefreshEnabledRecursive() {
         Part* part = parts_[i].get();
         if (!part->created_) continue;
         const bool should = active && part->enabled_ && !part->destroyRequested_;
+        if (!active) part->StopAllRoutines();  // deactivating a node ends its routines
         if (should && !part->enableCalled_) {
             part->enableCalled_ = true;
-            part->OnEnable();
+            Guarded(part, "OnEnable", [&] { part->OnEnable(); });
         } else if (!should && part->enableCalled_) {
             part->enableCalled_ = false;
-            if (!active) part->StopAllRoutines();  // deactivating a node ends its routines
-            part->OnDisable();
+            Guarded(part, "OnDisable", [&] { part->OnDisable(); });
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshEnabledRecursive();

@@ -20,6 +20,10 @@ Part::~Part() {
     for (const RoutineHandle& r : routines_) r.Stop();
 }
 
+// The empty hooks mark the part as having nothing to do, so the scene stops calling them.
+void Part::Update() { hasUpdate_ = false; }
+void Part::LateUpdate() { hasLateUpdate_ = false; }
+
 const std::string& Part::name() const {
     static const std::string kNone;
     return node_ ? node_->name() : kNone;

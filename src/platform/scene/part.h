@@ -7,6 +7,8 @@
 //   Start      once, before its first Update
 //   Update     every frame; then the routines are stepped; then
 //   LateUpdate every frame
+// A class that does not override Update or LateUpdate costs nothing per frame: the engine drops it
+// from that pass after the first call reaches the empty base hook.
 //   OnDisable  each time it stops being enabled and active (and before OnDestroy)
 //   OnDestroy  once, at the end of the frame in which it or its node was destroyed
 #pragma once
@@ -59,8 +61,8 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -68,13 +70,21 @@ private:
     friend class Node;
     friend class Scene;
 
+    // Called when the part joins a scene, before OnCreate; managers take their `main` here.
+    virtual void JoinedScene() {}
+
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
-    std::size_t sceneIndex_ = 0;
+    // Where the part sits in its scene's update lists; kNoIndex when it is not there.
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    std::size_t updateIndex_ = kNoIndex;
+    std::size_t lateUpdateIndex_ = kNoIndex;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     std::vector<RoutineHandle> routines_;
 };
 

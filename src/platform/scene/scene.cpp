@@ -1,40 +1,33 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
-#include <exception>
+#include <utility>
 
-#include "platform/log.h"
+#include "platform/scene/guarded.h"
 
 namespace cascade {
 namespace {
 
-Scene*& ActiveScene() {
-    static Scene* active = nullptr;
-    return active;
-}
-
-// A failing hook is logged and the frame goes on, as one broken piece must not stop the game.
-template <typename F>
-void Guarded(const Part* part, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("{}.{} of \"{}\" failed: {}", part->Class().name(), hook, part->name(), e.what());
-    }
+// Live scenes in the order they were made; the last is the active one.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
 
 }  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)) { ActiveScene() = this; }
+Scene::Scene(std::string name) : name_(std::move(name)) { LiveScenes().push_back(this); }
 
 Scene::~Scene() {
-    tearingDown_ = true;
+    // Routine frames first: a scope guard inside a part's routine may still use its part.
+    routines_.Clear();
     for (const auto& root : roots_) EndTree(root.get());
     roots_.clear();
-    if (ActiveScene() == this) ActiveScene() = nullptr;
+    state_.Clear();
+    std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::active() { return ActiveScene(); }
+Scene* Scene::active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
     return Adopt(std::make_unique<Node>(std::move(name)), parent);
@@ -64,20 +57,33 @@ Node* Scene::Find(std::string_view path) const {
 }
 
 void Scene::RegisterPart(Part* part) {
-    part->sceneIndex_ = parts_.size();
-    parts_.push_back(part);
+    ++partCount_;
+    part->updateIndex_ = updates_.size();
+    updates_.push_back(part);
+    if (part->hasLateUpdate_) {
+        part->lateUpdateIndex_ = lateUpdates_.size();
+        lateUpdates_.push_back(part);
+    }
 }
 
 void Scene::UnregisterPart(Part* part) {
-    if (part->sceneIndex_ < parts_.size() && parts_[part->sceneIndex_] == part) {
-        parts_[part->sceneIndex_] = nullptr;
-        ++nullParts_;
+    if (part->updateIndex_ < updates_.size() && updates_[part->updateIndex_] == part) {
+        updates_[part->updateIndex_] = nullptr;
+        ++nullUpdates_;
+        --partCount_;
     }
+    if (part->lateUpdateIndex_ < lateUpdates_.size() && lateUpdates_[part->lateUpdateIndex_] == part) {
+        lateUpdates_[part->lateUpdateIndex_] = nullptr;
+        ++nullLateUpdates_;
+    }
+    part->updateIndex_ = Part::kNoIndex;
+    part->lateUpdateIndex_ = Part::kNoIndex;
 }
 
 void Scene::CreatePart(Part* part) {
     if (part->created_) return;
     part->created_ = true;
+    Guarded(part, "JoinedScene", [&] { part->JoinedScene(); });
     Guarded(part, "OnCreate", [&] { part->OnCreate(); });
 }
 
@@ -95,8 +101,6 @@ void Scene::CreateTree(Node* root) {
     root->RefreshEnabledRecursive();
 }
 
-std::size_t Scene::partCount() const { return parts_.size() - nullParts_; }
-
 void Scene::Destroy(Node* node) {
     if (!node || node->scene_ != this || node->destroyRequested_) return;
     node->MarkDestroyRecursive();
@@ -110,20 +114,36 @@ void Scene::Destroy(Part* part) {
     pendingParts_.emplace_back(part);
 }
 
-void Scene::RunUpdates(bool late) {
-    const std::size_t count = parts_.size();
+void Scene::RunUpdates() {
+    // A part that joins during the pass is updated from the next frame.
+    const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Part* part = parts_[i];
+        Part* part = updates_[i];
         if (!part || part->destroyRequested_ || !part->created_ || !part->enableCalled_) continue;
-        if (!late) {
-            if (!part->started_) {
-                part->started_ = true;
-                Guarded(part, "Start", [&] { part->Start(); });
-                if (parts_[i] != part || part->destroyRequested_ || !part->enableCalled_) continue;
-            }
-            Guarded(part, "Update", [&] { part->Update(); });
-        } else if (part->started_) {
-            Guarded(part, "LateUpdate", [&] { part->LateUpdate(); });
+        if (!part->started_) {
+            part->started_ = true;
+            Guarded(part, "Start", [&] { part->Start(); });
+            if (updates_[i] != part || part->destroyRequested_ || !part->enableCalled_) continue;
+        }
+        Guarded(part, "Update", [&] { part->Update(); });
+        if (!part->hasUpdate_ && updates_[i] == part) {
+            updates_[i] = nullptr;
+            ++nullUpdates_;
+            part->updateIndex_ = Part::kNoIndex;
+        }
+    }
+}
+
+void Scene::RunLateUpdates() {
+    const std::size_t count = lateUpdates_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Part* part = lateUpdates_[i];
+        if (!part || part->destroyRequested_ || !part->created_ || !part->enableCalled_ || !part->started_) continue;
+        Guarded(part, "LateUpdate", [&] { part->LateUpdate(); });
+        if (!part->hasLateUpdate_ && lateUpdates_[i] == part) {
+            lateUpdates_[i] = nullptr;
+            ++nullLateUpdates_;
+            part->lateUpdateIndex_ = Part::kNoIndex;
         }
     }
 }
@@ -131,9 +151,9 @@ void Scene::RunUpdates(bool late) {
 void Scene::Frame(float unscaledDelta) {
     time_.BeginFrame(unscaledDelta);
     if (backend_) backend_->PollInput(*this);
-    RunUpdates(false);
+    RunUpdates();
     routines_.StepAll(time_);
-    RunUpdates(true);
+    RunLateUpdates();
     if (backend_) backend_->Draw(*this);
     FlushDestroyed();
 }
@@ -180,14 +200,11 @@ std::unique_ptr<Node> Scene::TakeRoot(Node* node) {
     return nullptr;
 }
 
-void Scene::DestroyNow(Node* node) {
-    EndTree(node);
-    std::unique_ptr<Node> owned = node->parent_ ? node->parent_->DetachChild(node) : TakeRoot(node);
-    // `owned` frees the tree here; every handle to it now reads as absent.
+std::unique_ptr<Node> Scene::DetachDestroyed(Node* node) {
+    return node->parent_ ? node->parent_->DetachChild(node) : TakeRoot(node);
 }
 
 void Scene::DestroyPartNow(Part* part) {
-    EndPart(part);
     Node* node = part->node_;
     auto& list = node->parts_;
     const auto it = std::find_if(list.begin(), list.end(), [part](const auto& p) { return p.get() == part; });
@@ -195,21 +212,41 @@ void Scene::DestroyPartNow(Part* part) {
 }
 
 void Scene::FlushDestroyed() {
-    // OnDestroy may destroy more; keep going until nothing is pending.
+    // OnDestroy may destroy more; keep going until nothing is pending. The hooks of a round run
+    // first, then the frames of the routines they stopped are freed, and only then the objects,
+    // so nothing a routine holds outlives what it points at.
     while (!pendingNodes_.empty() || !pendingParts_.empty()) {
-        auto parts = std::move(pendingParts_);
-        pendingParts_.clear();
-        for (const Handle<Part>& h : parts)
-            if (Part* p = h.get()) DestroyPartNow(p);
-        auto nodes = std::move(pendingNodes_);
-        pendingNodes_.clear();
-        for (const Handle<Node>& h : nodes)
-            if (Node* n = h.get()) DestroyNow(n);
+        std::vector<Part*> parts;
+        for (const Handle<Part>& h : std::exchange(pendingParts_, {}))
+            if (Part* p = h.get()) {
+                EndPart(p);
+                parts.push_back(p);
+            }
+        std::vector<Node*> nodes;
+        for (const Handle<Node>& h : std::exchange(pendingNodes_, {}))
+            if (Node* n = h.get()) {
+                EndTree(n);
+                nodes.push_back(n);
+            }
+        routines_.FreeStopped();
+        for (Part* p : parts) DestroyPartNow(p);
+        std::vector<std::unique_ptr<Node>> freed;
+        for (Node* n : nodes) freed.push_back(DetachDestroyed(n));
+        // `freed` goes here; every handle to those trees now reads as absent.
     }
-    if (nullParts_ > 0 && nullParts_ * 4 >= parts_.size()) {
-        std::erase(parts_, nullptr);
-        for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i]->sceneIndex_ = i;
-        nullParts_ = 0;
+    CompactUpdateLists();
+}
+
+void Scene::CompactUpdateLists() {
+    if (nullUpdates_ > 0 && nullUpdates_ * 4 >= updates_.size()) {
+        std::erase(updates_, nullptr);
+        for (std::size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
+        nullUpdates_ = 0;
+    }
+    if (nullLateUpdates_ > 0 && nullLateUpdates_ * 4 >= lateUpdates_.size()) {
+        std::erase(lateUpdates_, nullptr);
+        for (std::size_t i = 0; i < lateUpdates_.size(); ++i) lateUpdates_[i]->lateUpdateIndex_ = i;
+        nullLateUpdates_ = 0;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/routine/routine_scheduler.h"
 #include "platform/scene/node.h"
+#include "platform/scene/world_state.h"
 #include "platform/time/time.h"
 
 namespace cascade {
@@ -36,8 +37,12 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene created last that still exists; where prototypes are copied to.
+    // The scene created last that still exists; where prototypes are copied to and whose state
+    // the game reads.
     static Scene* active();
+
+    // The game state kept by this scene (see WorldState); it ends with the scene.
+    WorldState& state() { return state_; }
 
     const std::string& name() const { return name_; }
 
@@ -71,8 +76,10 @@ public:
     // returns whether `done` held.
     bool RunUntil(const std::function<bool()>& done, std::int64_t maxFrames, Clock& clock);
 
-    // Every live part in the order it joined the scene (entries may be null until the frame ends).
-    std::size_t partCount() const;
+    // Live parts in the scene, and how many of them the frame visits (those that still wait for
+    // Start or override Update or LateUpdate).
+    std::size_t partCount() const { return partCount_; }
+    std::size_t updatedPartCount() const { return updates_.size() - nullUpdates_; }
 
 private:
     friend class Node;
@@ -82,24 +89,31 @@ private:
     void UnregisterPart(Part* part);
     void CreateTree(Node* root);
     void CreatePart(Part* part);
-    void RunUpdates(bool late);
+    void RunUpdates();
+    void RunLateUpdates();
     void FlushDestroyed();
-    void DestroyNow(Node* node);
+    void CompactUpdateLists();
+    std::unique_ptr<Node> DetachDestroyed(Node* node);
     void DestroyPartNow(Part* part);
     void EndTree(Node* node);
     void EndPart(Part* part);
     std::unique_ptr<Node> TakeRoot(Node* node);
 
     std::string name_;
+    WorldState state_;
     Time time_;
     RoutineScheduler routines_;
     FrameBackend* backend_ = nullptr;
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Part*> parts_;
-    std::size_t nullParts_ = 0;
+    // In joining order; a part leaves them (its entry turns null until the frame ends) once it
+    // shows it has nothing to do there.
+    std::vector<Part*> updates_;
+    std::vector<Part*> lateUpdates_;
+    std::size_t nullUpdates_ = 0;
+    std::size_t nullLateUpdates_ = 0;
+    std::size_t partCount_ = 0;
     std::vector<Handle<Node>> pendingNodes_;
     std::vector<Handle<Part>> pendingParts_;
-    bool tearingDown_ = false;
 };
 
 }  // namespace cascade
