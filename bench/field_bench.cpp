@@ -104,7 +104,7 @@ public:
         Slot::InitializeAll();
         const SlotContent record("SlotGenerator", SlotContent::Type::Modifier);
         for (SlotGenerator* g : generators) g->OnSetupByContentInfo(g->slot.get(), record);
-        Project::onPlayingModeChanged.Invoke(PlayingMode::Gravity);
+        Project::onPlayingModeChanged().Invoke(PlayingMode::Gravity);
     }
 
     ~RefillField() {

@@ -18,18 +18,15 @@ namespace {
 
 // Level 6 of the shipped list: 9x9, five colours. Started and run until it waits for a move.
 struct RestingLevel {
-    Scene scene{"Bench"};
+    GameWorld world{GameWorld::Options{.sceneName = "Bench", .seed = 5}};
+    Scene& scene = world.scene();
     FixedClock clock;
-    std::unique_ptr<GameWorld> world;
     std::shared_ptr<SessionInfo> session;
 
     RestingLevel() {
-        Preferences::Install(std::make_unique<MemoryStore>());
-        Random::engine().Seed(5);
-        world = std::make_unique<GameWorld>(scene);
-            auto* sessions = &world->sessions();
+        auto* sessions = &world.sessions();
         LevelAssistant::SelectDesign(6, true);
-        session = std::make_shared<SessionInfo>(*LevelDesign::selected);
+        session = std::make_shared<SessionInfo>(*LevelDesign::selected());
         sessions->StartSession(session, 0);
         scene.RunUntil([&] { return session->rule && session->rule->GetMode() == PlayingMode::Wait; }, 60 * 60, clock);
     }

@@ -19,8 +19,9 @@ namespace cascade {
 namespace {
 
 int CheckLevels() {
-    Scene scene("LevelCheck");
-    GameWorld world(scene);
+    GameWorld::Options options;
+    options.sceneName = "LevelCheck";
+    GameWorld world(options);
     LevelAssistant& levels = world.levels();
     const int count = static_cast<int>(levels.designs.size());
     std::printf("%d levels in %s\n", count, (Resources::DataDirectory() / "level/leveldata.xml").string().c_str());
@@ -56,8 +57,9 @@ std::string ReadLevelText(const std::string& file) {
 }
 
 int ShowLevel(const std::string& file) {
-    Scene scene("LevelShow");
-    GameWorld world(scene);
+    GameWorld::Options options;
+    options.sceneName = "LevelShow";
+    GameWorld world(options);
     const LevelDesign design = LevelDesign::LoadFromText(ReadLevelText(file), file);
     std::puts(PrintJson(DescribeDesign(design)).c_str());
     return 0;

@@ -1,4 +1,5 @@
 #include "content/slot_piece.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 
@@ -21,12 +22,12 @@ CASCADE_REGISTER_PART(ISlotModifier, ISlotContent, CASCADE_NO_FIELDS)
 
 HitContext::HitContext(HitReason r, const std::vector<Slot*>& slots) : reason(r) {
     for (Slot* s : slots) group.emplace_back(s);
-    Project::onHitSolution.Invoke(*this);
+    Project::onHitSolution().Invoke(*this);
 }
 
 HitContext::HitContext(HitReason r, Slot* s) : reason(r) {
     if (s) group.emplace_back(s);
-    Project::onHitSolution.Invoke(*this);
+    Project::onHitSolution().Invoke(*this);
 }
 
 std::vector<Slot*> HitContext::slots() const {
@@ -43,10 +44,13 @@ SlotContent::Type SlotContent::GetContentType(const ISlotContent* piece) {
     return Type::Unknown;
 }
 
-std::vector<Handle<ISlotContent>>& ISlotContent::gravityLockers() {
-    static std::vector<Handle<ISlotContent>> lockers;
-    return lockers;
-}
+namespace {
+struct GravityLockers {
+    std::vector<Handle<ISlotContent>> list;
+};
+}  // namespace
+
+std::vector<Handle<ISlotContent>>& ISlotContent::gravityLockers() { return WorldState::Of<GravityLockers>().list; }
 
 bool ISlotContent::AnyGravityLocker() {
     return std::any_of(gravityLockers().begin(), gravityLockers().end(), [](const auto& h) { return h.get() != nullptr; });
@@ -66,7 +70,7 @@ void ISlotContent::Initialize() {
 void ISlotContent::OnKill() {
     std::erase_if(gravityLockers(), [this](const auto& h) { return !h || h.get() == this; });
     if (flashingListener_) {
-        Project::onSwapSuccess.RemoveListener(flashingListener_);
+        Project::onSwapSuccess().RemoveListener(flashingListener_);
         flashingListener_ = 0;
     }
 }
@@ -157,11 +161,11 @@ Routine ISlotContent::DestroyingRoutine() {
     if (!d || destroying_) co_return;
     if (Slot* s = slot.get(); s && s->isPressed) s->OnUnpress();
     destroying_ = true;
-    Project::onChipCrush.Invoke();
+    Project::onChipCrush().Invoke();
     OnStartDestroying();
     co_yield NextFrame{};
 
-    Project::onSlotContentPrepareToDestroy.Invoke(this);
+    Project::onSlotContentPrepareToDestroy().Invoke(this);
     gravityLockers().emplace_back(this);
     if (Node* effectPrototype = destroyingEffect.get(); effectPrototype && scene()) {
         Node* effect = scene()->Instantiate(*effectPrototype);
@@ -176,8 +180,8 @@ Routine ISlotContent::DestroyingRoutine() {
     std::erase_if(gravityLockers(), [this](const auto& h) { return !h || h.get() == this; });
     OnEndDestroying();
     if (Slot* s = slot.get()) s->DetachContent(this);
-    Project::onSlotContentDestroyed.Invoke(this);
-    Project::onSomeContentDestroyed.Invoke();
+    Project::onSlotContentDestroyed().Invoke(this);
+    Project::onSomeContentDestroyed().Invoke();
     Kill();
 }
 
@@ -194,7 +198,7 @@ void ISlotContent::Flashing() {
     PlaySound("Flashing");
     if (flashingListener_) return;
     Handle<ISlotContent> self(this);
-    flashingListener_ = Project::onSwapSuccess.AddListener([self] {
+    flashingListener_ = Project::onSwapSuccess().AddListener([self] {
         if (ISlotContent* piece = self.get()) piece->StopFlashing();
     });
 }
@@ -202,7 +206,7 @@ void ISlotContent::Flashing() {
 void ISlotContent::StopFlashing() {
     if (ContentAnimator* a = animator.get(); a && a->IsPlaying("Flashing")) a->Complete();
     if (flashingListener_) {
-        Project::onSwapSuccess.RemoveListener(flashingListener_);
+        Project::onSwapSuccess().RemoveListener(flashingListener_);
         flashingListener_ = 0;
     }
 }

@@ -1,5 +1,5 @@
-// DeviceClock: the device's wall clock as the core helpers read it. Tests replace `now` to step
-// time by hand; the default (an empty function) reads the system clock.
+// DeviceClock: the device's wall clock as the core helpers read it. A headless game and tests replace
+// the running game's `now` to step time by hand; unset (or outside a game) it reads the system clock.
 #pragma once
 
 #include <chrono>
@@ -10,9 +10,9 @@ namespace cascade {
 struct DeviceClock {
     using TimePoint = std::chrono::system_clock::time_point;
 
-    static inline std::function<TimePoint()> now;
+    static std::function<TimePoint()>& now();
 
-    static TimePoint Now() { return now ? now() : std::chrono::system_clock::now(); }
+    static TimePoint Now();
 };
 
 }  // namespace cascade

@@ -1,4 +1,5 @@
 #include "core/live_content.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 
@@ -8,10 +9,13 @@ namespace cascade {
 
 CASCADE_REGISTER_PART(ILiveContent, Part, CASCADE_NO_FIELDS)
 
-std::vector<Handle<ILiveContent>>& ILiveContent::all() {
-    static std::vector<Handle<ILiveContent>> list;
-    return list;
-}
+namespace {
+struct LiveContentList {
+    std::vector<Handle<ILiveContent>> list;
+};
+}  // namespace
+
+std::vector<Handle<ILiveContent>>& ILiveContent::all() { return WorldState::Of<LiveContentList>().list; }
 
 void ILiveContent::Add(ILiveContent* piece) {
     if (!piece) return;

@@ -1,4 +1,5 @@
 #include "core/object_tag.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 
@@ -12,10 +13,13 @@ namespace cascade {
 CASCADE_REGISTER_PART(ObjectTag, Part, [](auto& f) { f.Add("tag", &ObjectTag::tag); })
 CASCADE_REGISTER_PART(SDSMask, Part, [](auto& f) { f.Add("requirements", &SDSMask::requirements); })
 
-std::map<std::string, std::vector<Handle<Node>>>& ObjectTag::objects() {
-    static std::map<std::string, std::vector<Handle<Node>>> index;
-    return index;
-}
+namespace {
+struct TagIndex {
+    std::map<std::string, std::vector<Handle<Node>>> objects;
+};
+}  // namespace
+
+std::map<std::string, std::vector<Handle<Node>>>& ObjectTag::objects() { return WorldState::Of<TagIndex>().objects; }
 
 void ObjectTag::Initialize(Scene& scene) {
     for (const auto& root : scene.roots())

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/utf16.h"
+#include "platform/scene/world_state.h"
 
 namespace cascade {
 namespace {
@@ -21,28 +22,40 @@ std::int64_t SeedFromGeneric() {
                                                      std::numeric_limits<std::int32_t>::max());
 }
 
-}  // namespace
+// The game's generators; the world seeds `generic` before anything draws from it.
+struct URandomState {
+    Random generic{0};
+    std::shared_ptr<URandom> main;
+    std::shared_ptr<URandom> staticMain;
+};
 
-Random& URandom::genericRandom() {
-    static Random instance([] {
-        const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-        const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
-        return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
-    }());
-    return instance;
+URandomState& State() { return WorldState::Of<URandomState>(); }
+
+std::int64_t SeedOutsideAGame() {
+    // Nothing to reproduce outside a game: the clock is as good a seed as any.
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+    Random clockRandom(static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21));
+    return clockRandom.NextInt32InRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
 }
 
+}  // namespace
+
+Random& URandom::genericRandom() { return State().generic; }
+
 const std::shared_ptr<URandom>& URandom::main() {
-    static const std::shared_ptr<URandom> instance = std::make_shared<URandom>();
-    return instance;
+    URandomState& state = State();
+    if (!state.main) state.main = std::make_shared<URandom>();
+    return state.main;
 }
 
 const std::shared_ptr<URandom>& URandom::staticMain() {
-    static const std::shared_ptr<URandom> instance = std::make_shared<URandom>(12);
-    return instance;
+    URandomState& state = State();
+    if (!state.staticMain) state.staticMain = std::make_shared<URandom>(12);
+    return state.staticMain;
 }
 
-URandom::URandom() : URandom(SeedFromGeneric()) {}
+URandom::URandom() : URandom(WorldState::HasCurrent() ? SeedFromGeneric() : SeedOutsideAGame()) {}
 
 URandom::URandom(std::int64_t seed_) : URandom(seed_, seed_) {}
 

@@ -52,11 +52,12 @@ public:
         explicit Case(std::vector<Event<std::function<void()>>> list) : events(std::move(list)) {}
     };
 
-    // The platform generator, seeded from the clock when first used.
+    // The platform generator behind the unseeded instances: seeded by the game (from its seed, or from
+    // the clock in the window).
     static Random& genericRandom();
-    // Application-wide; seeded from genericRandom, so it differs between runs.
+    // Game-wide; seeded from genericRandom when first used.
     static const std::shared_ptr<URandom>& main();
-    // Application-wide with seed 12: the same sequence in every run.
+    // Game-wide with seed 12: the same sequence in every game.
     static const std::shared_ptr<URandom>& staticMain();
 
     // Seed and state from genericRandom's 32-bit draw in [-2147483648, 2147483646].

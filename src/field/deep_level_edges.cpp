@@ -14,12 +14,12 @@ void DeepLevelEdges::Initialize() {
     ILiveContent::Initialize();
     Unsubscribe();
     const Handle<DeepLevelEdges> self(this);
-    startListener_ = Project::onLevelStart.AddListener([self] {
+    startListener_ = Project::onLevelStart().AddListener([self] {
         if (!self) return;
         self->routine_.Stop();
         self->routine_ = self->StartRoutine(Follow(self));
     });
-    endListener_ = Project::onLevelEnd.AddListener([self] {
+    endListener_ = Project::onLevelEnd().AddListener([self] {
         if (self) self->OnLevelEnd();
     });
 }
@@ -74,8 +74,8 @@ Routine DeepLevelEdges::Follow(Handle<DeepLevelEdges> edges) {
 }
 
 void DeepLevelEdges::Unsubscribe() {
-    if (startListener_) Project::onLevelStart.RemoveListener(startListener_);
-    if (endListener_) Project::onLevelEnd.RemoveListener(endListener_);
+    if (startListener_) Project::onLevelStart().RemoveListener(startListener_);
+    if (endListener_) Project::onLevelEnd().RemoveListener(endListener_);
     startListener_ = endListener_ = 0;
 }
 

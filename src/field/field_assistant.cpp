@@ -154,7 +154,7 @@ ISlotContent* FieldAssistant::Add(const ISlotContent* prototype, Slot* slot, Ite
     if (existing) {
         if (color == ItemColor::Unknown)
             if (const IColored* c = existing->colored()) color = c->color();
-        Project::onSlotContentPrepareToDestroy.Invoke(existing);
+        Project::onSlotContentPrepareToDestroy().Invoke(existing);
         existing->Hide();
     }
     return CreateNewContent(prototype, slot, Vector3::zero(), color);

@@ -128,13 +128,13 @@ Routine GameCamera::HideFieldOfMain() {
 }
 
 void GameCamera::OnEnable() {
-    resizeListener_ = UIAssistant::onScreenResize.AddListener([self = Handle<GameCamera>(this)] {
+    resizeListener_ = UIAssistant::onScreenResize().AddListener([self = Handle<GameCamera>(this)] {
         if (self) self->OnScreenResize();
     });
 }
 
 void GameCamera::OnDisable() {
-    UIAssistant::onScreenResize.RemoveListener(resizeListener_);
+    UIAssistant::onScreenResize().RemoveListener(resizeListener_);
     resizeListener_ = 0;
 }
 

@@ -1,4 +1,5 @@
 #include "field/slot.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 
@@ -23,16 +24,21 @@ struct SlotIndex {
     std::vector<Handle<Slot>> active;
 };
 
-SlotIndex& Index() {
-    static SlotIndex index;
-    return index;
-}
+struct SlotWorldState {
+    SlotIndex index;
+    std::optional<std::vector<int2>> interactive;
+    std::function<void(Vector3 position, int score, ItemColor color)> showScore;
+};
+
+SlotWorldState& State() { return WorldState::Of<SlotWorldState>(); }
+SlotIndex& Index() { return State().index; }
 
 int SideIndex(Side side) { return static_cast<int>(side) + 1; }
 
 }  // namespace
 
-std::optional<std::vector<int2>> Slot::interactive;
+std::optional<std::vector<int2>>& Slot::interactive() { return State().interactive; }
+std::function<void(Vector3 position, int score, ItemColor color)>& Slot::showScore() { return State().showScore; }
 
 Slot::Slot() = default;
 
@@ -78,9 +84,10 @@ Slot* Slot::HasSlot(int2 cell) {
 }
 
 bool Slot::IsInteractive(const Slot* slot) {
-    if (!interactive) return true;
+    const auto& cells = interactive();
+    if (!cells) return true;
     if (!slot) return false;
-    return std::find(interactive->begin(), interactive->end(), slot->position) != interactive->end();
+    return std::find(cells->begin(), cells->end(), slot->position) != cells->end();
 }
 
 Slot* Slot::nearSlot(Side side) const {
@@ -175,7 +182,7 @@ int Slot::Hit(const HitContext& context) {
 
 void Slot::HitAndScore(const HitContext& context) {
     const int hits = Hit(context);
-    if (hits > 0 && showScore) showScore(node()->position(), 10 * hits, color());
+    if (const auto& show = showScore(); hits > 0 && show) show(node()->position(), 10 * hits, color());
 }
 
 ItemColor Slot::color() const {
@@ -243,7 +250,7 @@ void Slot::InitializeAll() {
     CalculateActiveSlots();
     if (SessionInfo* session = SessionInfo::current())
         if (session->chipPhysic) session->chipPhysic->Initialize();
-    interactive.reset();
+    interactive().reset();
 }
 
 void Slot::CalculateActiveSlots() {

@@ -52,7 +52,7 @@ public:
     // The slots in the session's active area.
     static std::vector<Slot*> allActive();
     // Cells that accept input: absent means every slot does, empty means none.
-    static std::optional<std::vector<int2>> interactive;
+    static std::optional<std::vector<int2>>& interactive();
 
     static Slot* HasSlot(int2 cell);
     static Slot* HasSlot(int x, int y) { return HasSlot(int2{x, y}); }
@@ -84,7 +84,7 @@ public:
     // the pieces that were hit).
     void HitAndScore(const HitContext& context);
     // Draws a floating score; installed by the score effect, absent in headless runs.
-    static inline std::function<void(Vector3 position, int score, ItemColor color)> showScore;
+    static std::function<void(Vector3 position, int score, ItemColor color)>& showScore();
     ItemColor color() const;
     void Highlight();
     void Unlight();

@@ -1,4 +1,5 @@
 #include "level/level_assistant.h"
+#include "platform/scene/world_state.h"
 
 #include <fstream>
 #include <random>
@@ -139,25 +140,24 @@ void LevelAssistant::saveLevelLowData(const std::filesystem::path& file) const {
 }
 
 std::string LevelAssistant::SelectDesign(int n, bool hasLife) {
-    if (isInterfaceAnimating && isInterfaceAnimating()) return {};
+    const Hooks& h = hooks();
+    if (h.isInterfaceAnimating && h.isInterfaceAnimating()) return {};
     LevelAssistant* assistant = main();
     if (assistant && assistant->GetDesign(n)) assistant->loadOneLevel(n);
-    if (drawRandomSeed) drawRandomSeed();
-    LevelDesign::selected = assistant ? assistant->GetDesign(n) : nullptr;
-    if (!LevelDesign::selected) return pageMoreLevels;
+    if (h.drawRandomSeed) h.drawRandomSeed();
+    LevelDesign::selected() = assistant ? assistant->GetDesign(n) : nullptr;
+    if (!LevelDesign::selected()) return pageMoreLevels;
     return hasLife ? pageLevelSelected : pageNotEnoughLives;
 }
 
-void LevelAssistant::DrawDefaultRandomSeed() {
-    static std::mt19937 generator{std::random_device{}()};
-    randomSeed = std::uniform_int_distribution<int>(9, 998)(generator);
-}
+LevelAssistant::Hooks& LevelAssistant::hooks() { return WorldState::Of<Hooks>(); }
 
 Routine LevelAssistant::LoadLevels() {
     co_yield NextFrame{};
     loadLevelLowData();
-    if (resumeSavedSession && resumeSavedSession()) co_return;
-    if (showPage) showPage("LevelList");
+    const Hooks& h = hooks();
+    if (h.resumeSavedSession && h.resumeSavedSession()) co_return;
+    if (h.showPage) h.showPage("LevelList");
 }
 
 }  // namespace cascade

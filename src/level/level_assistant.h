@@ -29,7 +29,7 @@ public:
     static constexpr const char* pageMoreLevels = "MoreLevels";
 
     // Level n is entry n - 1: its header until the level is loaded, then its full design. Entries are
-    // shared so that `LevelDesign::selected` stays valid when an entry is replaced.
+    // shared so that `LevelDesign::selected()` stays valid when an entry is replaced.
     std::vector<std::shared_ptr<LevelDesign>> designs;
 
     // Reads the list resource into `designs`. A malformed list throws and leaves `designs` as it was.
@@ -50,24 +50,24 @@ public:
     void saveLevelLowData(const std::filesystem::path& file) const;
 
     // The reaction to choosing level n: loads it when it is in the list, draws a fresh random seed,
-    // sets LevelDesign::selected and returns the page to show — pageLevelSelected, pageNotEnoughLives
+    // sets LevelDesign::selected() and returns the page to show — pageLevelSelected, pageNotEnoughLives
     // (found, but `hasLife` is false) or pageMoreLevels (not in the list). Returns an empty text and does
     // nothing while `isInterfaceAnimating` reports true.
     static std::string SelectDesign(int n, bool hasLife);
 
-    // Hooks for the interface and the global settings (to be wired to the panel animation counter and
-    // to Project's random seed); by default no animation runs and the seed goes to `randomSeed`.
-    static inline int randomSeed = 0;
-    // randomSeed := a uniform draw from 9 to 998.
-    static void DrawDefaultRandomSeed();
-    static inline std::function<bool()> isInterfaceAnimating;
-    static inline std::function<void()> drawRandomSeed = &DrawDefaultRandomSeed;
+    // What the level list asks of the interface, the global settings and the session; each is skipped
+    // while unset (no panel animates, no seed is drawn, no session resumes, no page is shown).
+    struct Hooks {
+        std::function<bool()> isInterfaceAnimating;
+        std::function<void()> drawRandomSeed;
+        std::function<bool()> resumeSavedSession;
+        std::function<void(const std::string&)> showPage;
+    };
+    static Hooks& hooks();
 
     // The start-up routine: one frame later, reads the list; then resumes a saved session when there is
     // one (`resumeSavedSession` reports whether it did) or shows the page "LevelList" (`showPage`).
     Routine LoadLevels();
-    static inline std::function<bool()> resumeSavedSession;
-    static inline std::function<void(const std::string&)> showPage;
 
     // Authoring hooks (defined with the session, which they start): play level n at once; let the
     // automatic player play the next level that starts.

@@ -1,4 +1,5 @@
 #include "level/level_design.h"
+#include "platform/scene/world_state.h"
 
 #include <fmt/format.h>
 
@@ -145,5 +146,13 @@ bool LevelDesign::operator==(const LevelDesign& other) const {
            movesCount == other.movesCount && slots == other.slots && *bigObjects == *other.bigObjects &&
            fieldSize.x == other.fieldSize.x && fieldSize.y == other.fieldSize.y && path == other.path;
 }
+
+namespace {
+struct SelectedDesign {
+    std::shared_ptr<LevelDesign> design;
+};
+}  // namespace
+
+std::shared_ptr<LevelDesign>& LevelDesign::selected() { return WorldState::Of<SelectedDesign>().design; }
 
 }  // namespace cascade

@@ -60,7 +60,7 @@ public:
     std::string path;
 
     // The design chosen to be played next.
-    static inline std::shared_ptr<LevelDesign> selected;
+    static std::shared_ptr<LevelDesign>& selected();
 
     int width() const { return fieldSize.x; }
     int height() const { return fieldSize.y; }

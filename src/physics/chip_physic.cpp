@@ -1,4 +1,5 @@
 #include "physics/chip_physic.h"
+#include "platform/scene/world_state.h"
 
 #include <cctype>
 
@@ -24,10 +25,8 @@ struct Registry {
     }
 };
 
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
+// The strategies keep per-level state, so each game has its own.
+Registry& TheRegistry() { return WorldState::Of<Registry>(); }
 
 bool Contains(const std::vector<Handle<Slot>>& list, const Slot* slot) {
     for (const Handle<Slot>& h : list)
@@ -90,8 +89,8 @@ void RealisticChipPhysic::Initialize() {
     straightSet_.clear();
     // Project::ClearDelegates drops listeners between levels; removing our old id first keeps
     // exactly one subscription whether or not that happened.
-    if (listener_) Project::onPlayingModeChanged.RemoveListener(listener_);
-    listener_ = Project::onPlayingModeChanged.AddListener([this](PlayingMode mode) { OnStartFalling(mode); });
+    if (listener_) Project::onPlayingModeChanged().RemoveListener(listener_);
+    listener_ = Project::onPlayingModeChanged().AddListener([this](PlayingMode mode) { OnStartFalling(mode); });
 }
 
 void RealisticChipPhysic::OnStartFalling(PlayingMode mode) {

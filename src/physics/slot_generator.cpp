@@ -1,4 +1,5 @@
 #include "physics/slot_generator.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,10 +31,7 @@ struct GeneratorTables {
     std::vector<std::pair<Handle<IChip>, GeneratedChipController*>> generated;
 };
 
-GeneratorTables& Tables() {
-    static GeneratorTables tables;
-    return tables;
-}
+GeneratorTables& Tables() { return WorldState::Of<GeneratorTables>(); }
 
 std::string KindName(const Handle<IChip>& prototype) {
     const IChip* chip = prototype.get();

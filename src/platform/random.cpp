@@ -1,4 +1,5 @@
 #include "platform/random.h"
+#include "platform/scene/world_state.h"
 
 #include <stdexcept>
 
@@ -86,9 +87,12 @@ std::int32_t Random::NextInt32InRange(std::int32_t minInclusive, std::int32_t ma
     return Range(minInclusive, maxExclusive);
 }
 
-Random& Random::engine() {
-    static Random instance(0);
-    return instance;
-}
+namespace {
+struct EngineRandom {
+    Random random{0};
+};
+}  // namespace
+
+Random& Random::engine() { return WorldState::Of<EngineRandom>().random; }
 
 }  // namespace cascade

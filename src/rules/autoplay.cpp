@@ -36,9 +36,11 @@ namespace {
 
 AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits) {
     AutoplayOutcome outcome;
-    Random::engine().Seed(seed);
-    Scene scene("Autoplay");
-    GameWorld world(scene);
+    GameWorld::Options options;
+    options.sceneName = "Autoplay";
+    options.seed = seed;
+    GameWorld world(options);
+    Scene& scene = world.scene();
     SessionAssistant* sessions = &world.sessions();
     sessions->save_sessions = false;  // a bot never touches the player's saved level
 
@@ -48,12 +50,12 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     });
 
     const std::string page = LevelAssistant::SelectDesign(level, true);
-    if (page != LevelAssistant::pageLevelSelected || !LevelDesign::selected) {
+    if (page != LevelAssistant::pageLevelSelected || !LevelDesign::selected()) {
         outcome.kind = AutoplayOutcome::Kind::Error;
         outcome.detail = fmt::format("level {} is not in the level list", level);
         return outcome;
     }
-    auto session = std::make_shared<SessionInfo>(*LevelDesign::selected);
+    auto session = std::make_shared<SessionInfo>(*LevelDesign::selected());
     const int startMoves = session->GetMovesCount() * 4 / 5;
     std::unique_ptr<AIPlayer> player = AIPlayer::Create(*session);
     if (!player) {
@@ -65,7 +67,7 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     sessions->StartSession(session, 0);
     // Moves the player needed: counted when the goals are reached, before the bonus spends the rest.
     auto movesAtTarget = std::make_shared<std::optional<int>>();
-    Project::onAllTargetsIsReached.AddListener([movesAtTarget, session] {
+    Project::onAllTargetsIsReached().AddListener([movesAtTarget, session] {
         if (!*movesAtTarget) *movesAtTarget = session->GetMovesCount();
     });
     LevelRule* rule = session->rule.get();
@@ -126,8 +128,6 @@ AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent
         outcome.kind = AutoplayOutcome::Kind::Error;
         outcome.detail = e.what();
     }
-    RuleServices::SetAutoAnswer(nullptr);
-    SessionInfo::SetCurrent(nullptr);
     outcome.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return outcome;
 }

@@ -1,4 +1,5 @@
 #include "rules/level_rule.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 #include <optional>
@@ -59,7 +60,9 @@ const char* ToString(PlayingMode mode) {
 
 namespace {
 
-Handle<LevelRule> gCurrent;
+struct CurrentRule {
+    Handle<LevelRule> rule;
+};
 
 bool HasGenerator(const Slot* slot) {
     return slot->CheckModifier(
@@ -77,8 +80,8 @@ bool FieldUnsettled() {
 
 }  // namespace
 
-LevelRule* LevelRule::current() { return gCurrent.get(); }
-void LevelRule::SetCurrent(LevelRule* rule) { gCurrent = rule; }
+LevelRule* LevelRule::current() { return WorldState::HasCurrent() ? WorldState::Of<CurrentRule>().rule.get() : nullptr; }
+void LevelRule::SetCurrent(LevelRule* rule) { WorldState::Of<CurrentRule>().rule = rule; }
 
 void LevelRule::Initialize() {}
 
@@ -105,7 +108,7 @@ void LevelRule::SetMode(PlayingMode newMode) {
         return;
     }
     mode = newMode;
-    Project::onPlayingModeChanged.Invoke(newMode);
+    Project::onPlayingModeChanged().Invoke(newMode);
 }
 
 void LevelRule::Complete() {
@@ -144,7 +147,7 @@ Routine LevelRule::SessionRoutine() {
     RuleServices::SetPanelVisible("Loading", false);
 
     while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
-    Project::onLevelCreate.Invoke();
+    Project::onLevelCreate().Invoke();
     mode = PlayingMode::Gravity;
 
     // The pre-level booster menu comes with the boosters; until then the choice counts as made.
@@ -152,7 +155,7 @@ Routine LevelRule::SessionRoutine() {
     RuleServices::ShowPage("Field");
 
     session->DeepIndexUpdate(true);
-    Project::onLevelStart.Invoke();
+    Project::onLevelStart().Invoke();
     co_yield NextFrame{};
     co_yield RuleServices::CameraShowField(20.0f);
 
@@ -172,7 +175,7 @@ Routine LevelRule::SessionRoutine() {
         }
         if (!next) break;
         mode = *next;
-        Project::onPlayingModeChanged.Invoke(*next);
+        Project::onPlayingModeChanged().Invoke(*next);
         current = *next;
     }
 
@@ -223,7 +226,7 @@ Routine LevelRule::PreSessionModes(PlayingMode m) {
             }
             reactors.clear();
             GenerateRectionList(ReactionType::Match);
-            Project::onStartWaitingNextMove.Invoke();
+            Project::onStartWaitingNextMove().Invoke();
             co_return;
         }
         case PlayingMode::Matching:
@@ -266,7 +269,7 @@ Routine LevelRule::PreSessionModes(PlayingMode m) {
                 co_return;
             }
             if (session->IsCompleteTarget()) {
-                Project::onAllTargetsIsReached.Invoke();
+                Project::onAllTargetsIsReached().Invoke();
                 session->Save(true);
                 co_return;
             }
@@ -329,9 +332,9 @@ Routine LevelRule::YouWinOrLose(bool win) {
     end.level = session ? session->level() : 0;
     end.score = session ? session->GetScore() : 0;
     RuleServices::OnSessionEnded(end);
-    if (win) Project::onLevelComplete.Invoke();
-    else Project::onLevelFailed.Invoke();
-    Project::onLevelEnd.Invoke();
+    if (win) Project::onLevelComplete().Invoke();
+    else Project::onLevelFailed().Invoke();
+    Project::onLevelEnd().Invoke();
     co_yield RuleServices::CameraHideField();
     Project::ClearDelegates();
     SessionInfo::RemoveSavedSession();

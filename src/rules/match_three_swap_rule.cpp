@@ -1,4 +1,5 @@
 #include "rules/match_three_swap_rule.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,14 @@
 #include "session/session_info.h"
 
 namespace cascade {
+
+namespace {
+struct LastSwap {
+    std::vector<Handle<Slot>> slots;
+};
+}  // namespace
+
+std::vector<Handle<Slot>>& MatchThreeSwapRule::lastSwaped() { return WorldState::Of<LastSwap>().slots; }
 
 CASCADE_REGISTER_PART(MatchThreeSwapRule, LevelRule, [](auto& f) {
     f.Add("combinations", &MatchThreeSwapRule::combinations)
@@ -54,7 +63,7 @@ bool PlainChip(const ISlotContent* piece) {
 }
 
 bool IsLastSwaped(const Slot* slot) {
-    const auto& swaped = MatchThreeSwapRule::lastSwaped;
+    const auto& swaped = MatchThreeSwapRule::lastSwaped();
     return slot && std::any_of(swaped.begin(), swaped.end(), [slot](const Handle<Slot>& h) { return h.get() == slot; });
 }
 
@@ -249,10 +258,10 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Slot* aSlot, Slot* bSlot) {
     // Generators only refill while the session manager is active.
     if (SessionAssistant* sessions = SessionAssistant::main()) sessions->SetEnabled(true);
     if (!success) co_return;
-    Project::onSwapSuccess.Invoke();
+    Project::onSwapSuccess().Invoke();
     session->BurnMove();
     ++session->swapEvent;
-    lastSwaped = {a, b};
+    lastSwaped() = {a, b};
     if (GetMode() == PlayingMode::Wait) SetMode(PlayingMode::Matching);
     else if (!solutions.empty()) co_yield MatchSolutions(std::move(solutions));
 }
@@ -276,7 +285,7 @@ Routine MatchThreeSwapRule::MixRoutine(Handle<Slot> a, Handle<Slot> b, Handle<IC
             mix = Content::Emit<ILiveContent>(live);
             if (mix) mix->node()->SetPosition(chipB ? chipB->node()->position() : posB);
         }
-    lastSwaped = {a, b};
+    lastSwaped() = {a, b};
     ++matchDate;
     std::vector<Slot*> slots;
     for (const Handle<Slot>& s : {a, b})
@@ -476,7 +485,7 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
         for (const Combination& combination : combinations) {
             if (combination.minCount > solution.count) continue;
             if (!Fits(combination, solution, squares)) continue;
-            std::erase_if(lastSwaped, [slot](const Handle<Slot>& h) { return !h || h.get() == slot; });
+            std::erase_if(lastSwaped(), [slot](const Handle<Slot>& h) { return !h || h.get() == slot; });
             solution.bomb = combination.bomb;
             break;
         }
@@ -625,7 +634,7 @@ std::vector<ItemColor> MatchThreeSwapRule::ColorGeneration(const std::vector<Ite
 Routine MatchThreeSwapRule::ShowHint() {
     const int generation = ++hintGeneration_;
     const SessionInfo* session = SessionInfo::current();
-    if (Slot::interactive.has_value() || !session || !session->settings.showHints) co_return;
+    if (Slot::interactive().has_value() || !session || !session->settings.showHints) co_return;
     const double start = time().time;
     while (time().time - start < static_cast<double>(hint_delay) - 1e-7) {
         // A later Wait phase has its own hint; leaving Wait drops this one.

@@ -37,7 +37,7 @@ public:
     Handle<Slot> pressedSlot;
     bool swaping = false;
     // The two slots of the last accepted swap; a bomb placed in one of them removes it.
-    static inline std::vector<Handle<Slot>> lastSwaped;
+    static std::vector<Handle<Slot>>& lastSwaped();
 
     Routine SessionModes(PlayingMode m) override;
     void Control(bool isBegan, bool isPress, bool isOverUI, Vector2 point) override;

@@ -1,4 +1,5 @@
 #include "rules/rule_services.h"
+#include "platform/scene/world_state.h"
 
 #include <map>
 
@@ -18,10 +19,7 @@ struct State {
     int nextListener = 1;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return WorldState::Of<State>(); }
 
 }  // namespace
 

@@ -1,27 +1,43 @@
 #include "session/game_world.h"
 
+#include <chrono>
+
 #include "core/content.h"
 #include "core/device_clock.h"
+#include "core/urandom.h"
 #include "field/field_assistant.h"
 #include "level/level_assistant.h"
+#include "platform/prefs/preferences.h"
+#include "platform/random.h"
 #include "rules/control_assistant.h"
 #include "rules/rule_services.h"
+#include "session/project.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
-#include "session/project.h"
 
 namespace cascade {
 
-GameWorld::GameWorld(Scene& scene, bool fixedClock) : scene_(scene) {
+GameWorld::GameWorld() : GameWorld(Options{}) {}
+
+GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.sceneName)) {
+    Scene& scene = *scene_;
     Content::StartRuntime();
-    if (fixedClock) {
-        DeviceClock::now = [&scene] {
-            const auto since = std::chrono::duration<double>(scene.time().unscaledTime);
+    if (options.store) Preferences::Install(options.store);
+    SeedRandom(options);
+    if (options.fixedClock) {
+        Scene* clockScene = scene_.get();
+        DeviceClock::now() = [clockScene] {
+            const auto since = std::chrono::duration<double>(clockScene->time().unscaledTime);
             return DeviceClock::TimePoint() + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
         };
     }
     content_ = scene.CreateNode("Content")->AddPart<Content>();
-    content_->LoadFromData();
+    if (options.contentText) {
+        content_->LoadFile(*options.contentText, options.contentName);
+        content_->Initialize();
+    } else {
+        content_->LoadFromData();
+    }
 
     // The authored settings, when the data has them; the built-in defaults otherwise.
     if (Node* prototype = Content::GetPrefab("Project"); prototype && prototype->GetPart<Project>()) {
@@ -29,18 +45,35 @@ GameWorld::GameWorld(Scene& scene, bool fixedClock) : scene_(scene) {
     } else {
         project_ = scene.CreateNode("Project")->AddPart<Project>();
     }
-    LevelAssistant::drawRandomSeed = [] { Project::DrawRandomSeed(); };
-
     field_ = scene.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
     levels_ = scene.CreateNode("LevelAssistant")->AddPart<LevelAssistant>();
-    levels_->loadLevelLowData();
+    if (!options.contentText) levels_->loadLevelLowData();
     sessions_ = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
     control_ = scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+    WireHooks();
+}
+
+void GameWorld::SeedRandom(const Options& options) {
+    std::uint64_t seed = options.seed;
+    if (options.seedFromClock) {
+        const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+        const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+        seed = static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
+    }
+    Random::engine().Seed(seed);
+    // The generator behind URandom's unseeded instances gets its own stream of the same seed.
+    URandom::genericRandom().Seed(seed ^ 0x9E3779B97F4A7C15ull);
+}
+
+void GameWorld::WireHooks() {
+    LevelAssistant::Hooks& hooks = LevelAssistant::hooks();
+    hooks.drawRandomSeed = [] { Project::DrawRandomSeed(); };
 }
 
 void GameWorld::StartGame() {
-    LevelAssistant::showPage = [](const std::string& page) { RuleServices::ShowPage(page); };
-    LevelAssistant::resumeSavedSession = [] {
+    LevelAssistant::Hooks& hooks = LevelAssistant::hooks();
+    hooks.showPage = [](const std::string& page) { RuleServices::ShowPage(page); };
+    hooks.resumeSavedSession = [] {
         std::shared_ptr<SessionInfo> session = SessionInfo::Load();
         SessionAssistant* sessions = SessionAssistant::main();
         if (!session || !sessions) return false;
@@ -50,6 +83,7 @@ void GameWorld::StartGame() {
     levels_->StartRoutine(levels_->LoadLevels());
 }
 
-GameWorld::~GameWorld() { DeviceClock::now = nullptr; }
+// The scene ends the game's state with it.
+GameWorld::~GameWorld() = default;
 
 }  // namespace cascade

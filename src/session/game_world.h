@@ -1,8 +1,19 @@
-// GameWorld: the main scene's managers, made at start-up in this order — the content registry (read
-// from the data folder), the global settings (the "Project" prototype), the field builder, the level
-// list, the session manager and the input control. Headless tools and the window share it.
+// GameWorld: one running game. It owns the scene, and with it every piece of the game's state
+// (WorldState): making a world starts a game from nothing and destroying it ends all of it, so two
+// worlds in a row in one process play exactly as two processes do.
+//
+// The main scene's managers are made at start-up in this order: the content registry (read from the
+// data folder, or from a text for tests), the global settings (the "Project" prototype), the field
+// builder, the level list, the session manager and the input control. Headless tools, tests and the
+// window share it.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/prefs/preference_store.h"
 #include "platform/scene/scene.h"
 
 namespace cascade {
@@ -16,13 +27,30 @@ class ControlAssistant;
 
 class GameWorld {
 public:
-    // Reads the content files and the level list; throws with a clear message when they are broken.
-    // With `fixedClock`, the device clock follows the scene's unscaled time, so time gates measured on
-    // it (the field builder's frame budget among them) behave the same on every run.
-    explicit GameWorld(Scene& scene, bool fixedClock = true);
-    ~GameWorld();
+    struct Options {
+        std::string sceneName = "Game";
+        // Every random draw of the game follows from it, unless `seedFromClock` (the window's games).
+        std::uint64_t seed = 0;
+        bool seedFromClock = false;
+        // The device clock follows the scene's unscaled time, so time gates measured on it (the
+        // field builder's frame budget among them) behave the same on every run.
+        bool fixedClock = true;
+        // Prototypes from this text instead of the data folder's content files (tests); the level
+        // list is then not read either.
+        std::optional<std::string> contentText;
+        std::string contentName = "content.xml";
+        // The player's settings and saves; an empty in-memory store when null.
+        std::shared_ptr<PreferenceStore> store;
+    };
 
-    Scene& scene() { return scene_; }
+    // Reads the content files and the level list; throws with a clear message when they are broken.
+    GameWorld();
+    explicit GameWorld(Options options);
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    Scene& scene() { return *scene_; }
     Content& content() { return *content_; }
     Project& project() { return *project_; }
     FieldAssistant& field() { return *field_; }
@@ -35,7 +63,10 @@ public:
     void StartGame();
 
 private:
-    Scene& scene_;
+    void SeedRandom(const Options& options);
+    void WireHooks();
+
+    std::unique_ptr<Scene> scene_;
     Content* content_ = nullptr;
     Project* project_ = nullptr;
     FieldAssistant* field_ = nullptr;

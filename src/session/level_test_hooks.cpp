@@ -14,15 +14,15 @@ void LevelAssistant::TestLevel(int n) {
     LevelAssistant* levels = main();
     if (!levels || !levels->GetDesign(n)) return;
     levels->loadOneLevel(n);
-    LevelDesign::selected = levels->GetDesign(n);
-    if (SessionAssistant* sessions = SessionAssistant::main()) sessions->StartSession(*LevelDesign::selected);
+    LevelDesign::selected() = levels->GetDesign(n);
+    if (SessionAssistant* sessions = SessionAssistant::main()) sessions->StartSession(*LevelDesign::selected());
     Preferences::store().DeleteKey("TestLevel");
     Preferences::store().Flush();
 }
 
 void LevelAssistant::RunAI() {
     // The player outlives this call; the level start hands it to the rule's routine.
-    Project::onLevelStart.AddListener([] {
+    Project::onLevelStart().AddListener([] {
         SessionInfo* session = SessionInfo::current();
         if (!session || !session->rule) return;
         std::shared_ptr<AIPlayer> player = AIPlayer::Create(*session);

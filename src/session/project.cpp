@@ -1,4 +1,5 @@
 #include "session/project.h"
+#include "platform/scene/world_state.h"
 
 #include "platform/random.h"
 
@@ -18,30 +19,44 @@ CASCADE_REGISTER_PART(Project, Part, [](auto& f) {
         .Add("fallbackPage", &Project::fallbackPage);
 })
 
-void Project::DrawRandomSeed() { randomSeed = Random::engine().Range(9, 999); }
+void Project::DrawRandomSeed() { randomSeed() = Random::engine().Range(9, 999); }
+
+namespace {
+struct ProjectState {
+    Project::Events events;
+    std::function<void()> update;
+    int randomSeed = 0;
+    std::function<void()> onDestroyed;
+};
+ProjectState& State() { return WorldState::Of<ProjectState>(); }
+}  // namespace
+
+Project::Events& Project::events() { return State().events; }
+std::function<void()>& Project::update() { return State().update; }
+int& Project::randomSeed() { return State().randomSeed; }
+std::function<void()>& Project::onDestroyed() { return State().onDestroyed; }
 
 void Project::ClearDelegates() {
-    onReleaseStack.RemoveAllListeners();
-    onStartFillingStack.RemoveAllListeners();
-    onSlotContentDestroyed.RemoveAllListeners();
-    onSomeContentDestroyed.RemoveAllListeners();
-    onSlotContentPrepareToDestroy.RemoveAllListeners();
-    onChipCrush.RemoveAllListeners();
-    onStartWaitingNextMove.RemoveAllListeners();
-    onLevelCreate.RemoveAllListeners();
-    onLevelStart.RemoveAllListeners();
-    onLevelComplete.RemoveAllListeners();
-    onLevelEnd.RemoveAllListeners();
-    onLevelFailed.RemoveAllListeners();
-    onLevelClose.RemoveAllListeners();
-    onAllTargetsIsReached.RemoveAllListeners();
-    onScoreChanged.RemoveAllListeners();
-    onReachedTheStar.RemoveAllListeners();
-    onSuperMatch.RemoveAllListeners();
-    onStackCountChanged.RemoveAllListeners();
-    onSwapSuccess.RemoveAllListeners();
-    onHitSolution.RemoveAllListeners();
-    onPlayingModeChanged.RemoveAllListeners();
+    Events& e = events();
+    e.onStartFillingStack.RemoveAllListeners();
+    e.onSlotContentDestroyed.RemoveAllListeners();
+    e.onSomeContentDestroyed.RemoveAllListeners();
+    e.onSlotContentPrepareToDestroy.RemoveAllListeners();
+    e.onChipCrush.RemoveAllListeners();
+    e.onStartWaitingNextMove.RemoveAllListeners();
+    e.onLevelCreate.RemoveAllListeners();
+    e.onLevelStart.RemoveAllListeners();
+    e.onLevelComplete.RemoveAllListeners();
+    e.onLevelEnd.RemoveAllListeners();
+    e.onLevelFailed.RemoveAllListeners();
+    e.onLevelClose.RemoveAllListeners();
+    e.onAllTargetsIsReached.RemoveAllListeners();
+    e.onScoreChanged.RemoveAllListeners();
+    e.onReachedTheStar.RemoveAllListeners();
+    e.onSuperMatch.RemoveAllListeners();
+    e.onStackCountChanged.RemoveAllListeners();
+    e.onSwapSuccess.RemoveAllListeners();
+    e.onPlayingModeChanged.RemoveAllListeners();
 }
 
 }  // namespace cascade

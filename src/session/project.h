@@ -33,32 +33,56 @@ public:
     std::string fallbackPage = "https://cascade.example";
 
     // Called once per frame by the Project's update.
-    static inline std::function<void()> update = [] {};
+    static std::function<void()>& update();
     // Part of every colour-mask seed: drawn when Project is made and again at each level selection.
-    static inline int randomSeed = 0;
+    static int& randomSeed();
     static void DrawRandomSeed();
 
     static inline Event<const std::vector<Slot*>&> onReleaseStack;
-    static inline Event<> onStartFillingStack;
-    static inline Event<ISlotContent*> onSlotContentDestroyed;
-    static inline Event<> onSomeContentDestroyed;
-    static inline Event<ISlotContent*> onSlotContentPrepareToDestroy;
-    static inline Event<> onChipCrush;
-    static inline Event<> onStartWaitingNextMove;
-    static inline Event<> onLevelCreate;
-    static inline Event<> onLevelStart;
-    static inline Event<> onLevelComplete;
-    static inline Event<> onLevelEnd;
-    static inline Event<> onLevelFailed;
-    static inline Event<> onLevelClose;
-    static inline Event<> onAllTargetsIsReached;
-    static inline Event<> onScoreChanged;
-    static inline Event<> onReachedTheStar;
-    static inline Event<> onSuperMatch;
-    static inline Event<> onStackCountChanged;
-    static inline Event<> onSwapSuccess;
-    static inline Event<const HitContext&> onHitSolution;
-    static inline Event<PlayingMode> onPlayingModeChanged;
+    // Game-wide events; listeners added during a level are removed by ClearDelegates when it ends.
+    struct Events {
+        Event<> onStartFillingStack;
+        Event<ISlotContent*> onSlotContentDestroyed;
+        Event<> onSomeContentDestroyed;
+        Event<ISlotContent*> onSlotContentPrepareToDestroy;
+        Event<> onChipCrush;
+        Event<> onStartWaitingNextMove;
+        Event<> onLevelCreate;
+        Event<> onLevelStart;
+        Event<> onLevelComplete;
+        Event<> onLevelEnd;
+        Event<> onLevelFailed;
+        Event<> onLevelClose;
+        Event<> onAllTargetsIsReached;
+        Event<> onScoreChanged;
+        Event<> onReachedTheStar;
+        Event<> onSuperMatch;
+        Event<> onStackCountChanged;
+        Event<> onSwapSuccess;
+        Event<const HitContext&> onHitSolution;
+        Event<PlayingMode> onPlayingModeChanged;
+    };
+    static Events& events();
+    static Event<>& onStartFillingStack() { return events().onStartFillingStack; }
+    static Event<ISlotContent*>& onSlotContentDestroyed() { return events().onSlotContentDestroyed; }
+    static Event<>& onSomeContentDestroyed() { return events().onSomeContentDestroyed; }
+    static Event<ISlotContent*>& onSlotContentPrepareToDestroy() { return events().onSlotContentPrepareToDestroy; }
+    static Event<>& onChipCrush() { return events().onChipCrush; }
+    static Event<>& onStartWaitingNextMove() { return events().onStartWaitingNextMove; }
+    static Event<>& onLevelCreate() { return events().onLevelCreate; }
+    static Event<>& onLevelStart() { return events().onLevelStart; }
+    static Event<>& onLevelComplete() { return events().onLevelComplete; }
+    static Event<>& onLevelEnd() { return events().onLevelEnd; }
+    static Event<>& onLevelFailed() { return events().onLevelFailed; }
+    static Event<>& onLevelClose() { return events().onLevelClose; }
+    static Event<>& onAllTargetsIsReached() { return events().onAllTargetsIsReached; }
+    static Event<>& onScoreChanged() { return events().onScoreChanged; }
+    static Event<>& onReachedTheStar() { return events().onReachedTheStar; }
+    static Event<>& onSuperMatch() { return events().onSuperMatch; }
+    static Event<>& onStackCountChanged() { return events().onStackCountChanged; }
+    static Event<>& onSwapSuccess() { return events().onSwapSuccess; }
+    static Event<const HitContext&>& onHitSolution() { return events().onHitSolution; }
+    static Event<PlayingMode>& onPlayingModeChanged() { return events().onPlayingModeChanged; }
 
     // Removes every listener of every event above.
     static void ClearDelegates();
@@ -68,15 +92,15 @@ public:
     std::string internalAppLink() const { return fallbackPage; }
 
     // Raised when the Project is destroyed, so labels stop calling back into a dead scene.
-    static inline std::function<void()> onDestroyed = [] {};
+    static std::function<void()>& onDestroyed();
 
 protected:
     void OnCreate() override { DrawRandomSeed(); }
     void Update() override {
-        if (update) update();
+        if (const auto& u = update()) u();
     }
     void OnDestroy() override {
-        if (onDestroyed) onDestroyed();
+        if (const auto& d = onDestroyed()) d();
     }
 };
 

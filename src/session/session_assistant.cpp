@@ -23,7 +23,7 @@ std::vector<Handle<T>> Prototypes() {
 }  // namespace
 
 void SessionAssistant::Initialize() {
-    SessionInfo::saveSessions = save_sessions;
+    SessionInfo::saveSessions() = save_sessions;
     chipPrefabs = Prototypes<IChip>();
     blockPrefabs = Prototypes<IBlock>();
     modifierPrefabs = Prototypes<ISlotModifier>();
@@ -36,10 +36,10 @@ void SessionAssistant::StartSession(const LevelDesign& design) {
 
 void SessionAssistant::StartSession(std::shared_ptr<SessionInfo> session, int extraMoves) {
     StopAllRoutines();
-    SessionInfo::saveSessions = save_sessions;
+    SessionInfo::saveSessions() = save_sessions;
     if (!session) {
-        if (!LevelDesign::selected) return;
-        session = std::make_shared<SessionInfo>(*LevelDesign::selected);
+        if (!LevelDesign::selected()) return;
+        session = std::make_shared<SessionInfo>(*LevelDesign::selected());
     }
     SessionInfo::SetCurrent(session);
     session->SetMove(session->GetMovesCount() * 4 / 5);
@@ -49,8 +49,8 @@ void SessionAssistant::StartSession(std::shared_ptr<SessionInfo> session, int ex
 
 void SessionAssistant::Quit() {
     StopAllRoutines();
-    Project::onLevelClose.Invoke();
-    Project::onLevelEnd.Invoke();
+    Project::onLevelClose().Invoke();
+    Project::onLevelEnd().Invoke();
     if (FieldAssistant* field = FieldAssistant::main()) field->RemoveField();
     Project::ClearDelegates();
     SessionInfo::RemoveSavedSession();
@@ -68,8 +68,8 @@ void SessionAssistant::Quit() {
 void SessionAssistant::Continue() { RuleServices::ShowPage("Field"); }
 
 void SessionAssistant::PlayNextLevel() {
-    if (RuleServices::InterfaceAnimating() || !LevelDesign::selected) return;
-    StartRoutine(PlayLevelRoutine(LevelDesign::selected->number + 1));
+    if (RuleServices::InterfaceAnimating() || !LevelDesign::selected()) return;
+    StartRoutine(PlayLevelRoutine(LevelDesign::selected()->number + 1));
 }
 
 void SessionAssistant::RestartLevel() {

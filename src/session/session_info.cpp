@@ -1,4 +1,5 @@
 #include "session/session_info.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 
@@ -26,7 +27,11 @@
 namespace cascade {
 namespace {
 
-std::shared_ptr<SessionInfo> gCurrent;
+struct CurrentSession {
+    std::shared_ptr<SessionInfo> session;
+    bool saveSessions = true;
+};
+CurrentSession& Current() { return WorldState::Of<CurrentSession>(); }
 
 ItemColor RandomOf(const std::vector<ItemColor>& colors) {
     if (colors.empty()) return ItemColor::Red;
@@ -54,9 +59,10 @@ int RequiredSaveInt(pugi::xml_node root, const char* name) {
 
 }  // namespace
 
-SessionInfo* SessionInfo::current() { return gCurrent.get(); }
-std::shared_ptr<SessionInfo> SessionInfo::currentShared() { return gCurrent; }
-void SessionInfo::SetCurrent(std::shared_ptr<SessionInfo> session) { gCurrent = std::move(session); }
+SessionInfo* SessionInfo::current() { return WorldState::HasCurrent() ? Current().session.get() : nullptr; }
+std::shared_ptr<SessionInfo> SessionInfo::currentShared() { return Current().session; }
+void SessionInfo::SetCurrent(std::shared_ptr<SessionInfo> session) { Current().session = std::move(session); }
+bool& SessionInfo::saveSessions() { return Current().saveSessions; }
 
 SessionInfo::SessionInfo() = default;
 SessionInfo::~SessionInfo() = default;
@@ -90,7 +96,7 @@ void SessionInfo::SetMask(std::vector<std::pair<ItemColor, ItemColor>> mask) {
 }
 
 std::vector<std::pair<ItemColor, ItemColor>> SessionInfo::GetMask(const LevelDesign& design) {
-    URandom random(static_cast<std::int64_t>(static_cast<std::int32_t>(design.number * Project::randomSeed)));
+    URandom random(static_cast<std::int64_t>(static_cast<std::int32_t>(design.number * Project::randomSeed())));
     const auto& physical = ItemColorUtils::physiscalColors;
     const int count = std::clamp(design.colorCount, 0, static_cast<int>(physical.size()));
     std::vector<ItemColor> values;
@@ -228,11 +234,11 @@ bool SessionInfo::BurnMove() {
 
 void SessionInfo::AddScorePoint(int count) {
     score += count;
-    Project::onScoreChanged.Invoke();
+    Project::onScoreChanged().Invoke();
     const int stars = GetStarCount();
     if (stars != starCount) {
         starCount = stars;
-        Project::onReachedTheStar.Invoke();
+        Project::onReachedTheStar().Invoke();
     }
 }
 
@@ -452,7 +458,7 @@ std::shared_ptr<SessionInfo> SessionInfo::Load() {
     }
     try {
         auto session = FromXml(*text);
-        LevelDesign::selected = std::make_shared<LevelDesign>(session->design());
+        LevelDesign::selected() = std::make_shared<LevelDesign>(session->design());
         return session;
     } catch (const std::exception& e) {
         Log::Warning("The saved session cannot be read: {}", e.what());

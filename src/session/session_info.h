@@ -35,7 +35,7 @@ public:
     static constexpr const char* sessionSaveKey = "lastSession";
     static constexpr const char* sessionCheckSumKey = "lastSession@";
     // Sessions are saved and restored (the session manager's switch).
-    static inline bool saveSessions = true;
+    static bool& saveSessions();
 
     // The session being played or last played.
     static SessionInfo* current();

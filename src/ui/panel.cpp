@@ -1,8 +1,17 @@
 #include "ui/panel.h"
+#include "platform/scene/world_state.h"
 
 #include "platform/scene/node.h"
 
 namespace cascade {
+
+namespace {
+struct PanelAnimations {
+    int count = 0;
+};
+}  // namespace
+
+int& CPanel::uiAnimation() { return WorldState::Of<PanelAnimations>().count; }
 
 CASCADE_REGISTER_PART(CPanel, Part, [](auto& fields) {
     fields.Add("hide", &CPanel::hide).Add("show", &CPanel::show).Add("freez", &CPanel::freez);
@@ -22,7 +31,7 @@ void CPanel::OnDisable() {
 void CPanel::SetPlaying(bool value) {
     if (isPlaying_ == value) return;
     isPlaying_ = value;
-    uiAnimation += value ? 1 : -1;
+    uiAnimation() += value ? 1 : -1;
 }
 
 void CPanel::StopClipRoutine() {

@@ -3,7 +3,7 @@
 // page has stopped the game's time.
 //
 //   panel->SetVisible(true, false);   // activates the node and plays the "show" clip
-//   CPanel::uiAnimation               // how many panels are in a show or hide clip right now
+//   CPanel::uiAnimation()               // how many panels are in a show or hide clip right now
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ class CPanel : public Part {
     CASCADE_PART(CPanel)
 public:
     // Panels in a show or hide clip; page changes are refused while it is above zero.
-    static inline int uiAnimation = 0;
+    static int& uiAnimation();
 
     // Authored: clip names of the node's ClipPlayer, "" for none.
     std::string hide;

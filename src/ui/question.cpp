@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/scene/world_state.h"
 #include "rules/rule_services.h"
 #include "ui/ui_assistant.h"
 
 namespace cascade {
+
+namespace {
+struct QuestionState {
+    Question::AutoAnswer autoAnswer;
+};
+}  // namespace
+
+Question::AutoAnswer& Question::autoAnswer() { return WorldState::Of<QuestionState>().autoAnswer; }
 
 CASCADE_REGISTER_PART(Question, Part, [](auto& fields) { fields.Add("answerButtons", &Question::answerButtons); })
 
@@ -30,8 +39,9 @@ void Question::OnDestroy() {
 
 std::optional<int> Question::Automatic(const std::string& titleText, const std::string& question,
                                        const std::vector<std::string>& answers) {
-    if (!autoAnswer) return std::nullopt;
-    const std::optional<int> answer = autoAnswer(titleText, question, answers);
+    const AutoAnswer& automatic = autoAnswer();
+    if (!automatic) return std::nullopt;
+    const std::optional<int> answer = automatic(titleText, question, answers);
     if (!answer) return std::nullopt;
     if (*answer < 0 || *answer >= static_cast<int>(answers.size())) {
         Log::Error("Automatic answer {} to \"{}\" is not one of its {} answers", *answer, titleText, answers.size());

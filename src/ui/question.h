@@ -10,7 +10,7 @@
 //   int answer = -1;
 //   co_yield Question::AskAndWait("Out of moves", "Watch a video for 5 more?", {"Yes", "No"}, answer);
 //
-// Automatic answers: while Question::autoAnswer is set, every question is first offered to it; an
+// Automatic answers: while Question::autoAnswer() is set, every question is first offered to it; an
 // index it returns answers the question at once (the panel never opens), nullopt leaves the
 // question to the player. The automatic player's batch runs and the tests set it; clear it after.
 // (A run with no question panel at all never reaches it through RuleServices: the rule then takes
@@ -41,7 +41,7 @@ public:
 
     using AutoAnswer = std::function<std::optional<int>(const std::string& title, const std::string& question,
                                                         const std::vector<std::string>& answers)>;
-    static inline AutoAnswer autoAnswer;
+    static AutoAnswer& autoAnswer();
 
     // Authored: the answer buttons, in answer order.
     std::vector<Handle<Node>> answerButtons;

@@ -1,11 +1,12 @@
 #include "ui/screen.h"
+#include "platform/scene/world_state.h"
 
 namespace cascade {
 namespace {
-Vector2& Current() {
-    static Vector2 size = Screen::kDefaultSize;
-    return size;
-}
+struct ScreenState {
+    Vector2 size = Screen::kDefaultSize;
+};
+Vector2& Current() { return WorldState::Of<ScreenState>().size; }
 }  // namespace
 
 Vector2 Screen::size() { return Current(); }

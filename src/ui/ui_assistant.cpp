@@ -1,5 +1,7 @@
 #include "ui/ui_assistant.h"
 
+#include "platform/scene/world_state.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -10,6 +12,23 @@
 #include "ui/screen.h"
 
 namespace cascade {
+
+namespace {
+struct UIState {
+    Event<> onScreenResize;
+    Event<const UIAssistant::Page&> onShowPage;
+    std::function<void(const UIAssistant::Page&)> reportShowPage;
+    std::function<void(const UIAssistant::Page&)> checkBanners;
+    std::function<void(const std::string&)> playSoundtrack;
+};
+UIState& State() { return WorldState::Of<UIState>(); }
+}  // namespace
+
+Event<>& UIAssistant::onScreenResize() { return State().onScreenResize; }
+Event<const UIAssistant::Page&>& UIAssistant::onShowPage() { return State().onShowPage; }
+std::function<void(const UIAssistant::Page&)>& UIAssistant::reportShowPage() { return State().reportShowPage; }
+std::function<void(const UIAssistant::Page&)>& UIAssistant::checkBanners() { return State().checkBanners; }
+std::function<void(const std::string&)>& UIAssistant::playSoundtrack() { return State().playSoundtrack; }
 namespace {
 
 std::string Upper(std::string_view text) {
@@ -111,12 +130,12 @@ void UIAssistant::Update() {
     const Vector2 size = Screen::size();
     if (size == screenSize) return;
     screenSize = size;
-    onScreenResize.Invoke();
+    onScreenResize().Invoke();
 }
 
 void UIAssistant::OnDestroy() {
-    onScreenResize.RemoveAllListeners();
-    onShowPage.RemoveAllListeners();
+    onScreenResize().RemoveAllListeners();
+    onShowPage().RemoveAllListeners();
     // The last interface gone, the rule runs without pages again.
     if (main() == this) {
         RuleServices::Hooks& hooks = RuleServices::hooks();
@@ -165,10 +184,10 @@ void UIAssistant::ShowPage(const Page& requested, bool immediate) {
             panel->SetVisible(false, immediate);
     }
 
-    onShowPage.Invoke(page);
-    if (reportShowPage) reportShowPage(page);
+    onShowPage().Invoke(page);
+    if (const auto& report = reportShowPage()) report(page);
     if (page.soundtrack != "-") {
-        if (playSoundtrack) playSoundtrack(page.soundtrack);
+        if (const auto& play = playSoundtrack()) play(page.soundtrack);
         else Audio::output().PlayMusic(page.soundtrack, kSoundtrackFade);
     }
     if (page.setTimeScale && scene()) scene()->time().timeScale = page.timeScale;
@@ -226,7 +245,7 @@ void UIAssistant::HideAll(bool immediate) {
 }
 
 void UIAssistant::CheckBannerPage(const Page& page) {
-    if (checkBanners) checkBanners(page);
+    if (const auto& banners = checkBanners()) banners(page);
 }
 
 }  // namespace cascade

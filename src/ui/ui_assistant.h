@@ -54,19 +54,19 @@ public:
     std::vector<Handle<CPanel>> panels;
     Vector2 screenSize;
 
-    static inline Event<> onScreenResize;
+    static Event<>& onScreenResize();
     // Raised after every page change, with the page now shown.
-    static inline Event<const Page&> onShowPage;
+    static Event<const Page&>& onShowPage();
 
     // Steps of a page change that belong to other subsystems; each is skipped while unset.
     // reportShowPage sends the analytics event "Show Page" ("Page Name:" + name); checkBanners
     // applies the page's banner tags. playSoundtrack defaults to the audio output's music channel.
-    static inline std::function<void(const Page&)> reportShowPage;
-    static inline std::function<void(const Page&)> checkBanners;
-    static inline std::function<void(const std::string&)> playSoundtrack;
+    static std::function<void(const Page&)>& reportShowPage();
+    static std::function<void(const Page&)>& checkBanners();
+    static std::function<void(const std::string&)>& playSoundtrack();
 
     // True while any panel plays a show or hide clip: page changes are refused until it ends.
-    static bool IsAnimation() { return CPanel::uiAnimation > 0; }
+    static bool IsAnimation() { return CPanel::uiAnimation() > 0; }
 
     void ShowPage(std::string_view pageName) { ShowPage(pageName, false); }
     // Unknown names do nothing.

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(DeepEdgesTest, LevelStartPutsTheEdgesOnTheWindowAtOnce) {
     MakeEdges(4);
-    Project::onLevelStart.Invoke();
+    Project::onLevelStart().Invoke();
     EXPECT_TRUE(edges->following());
     EXPECT_NEAR(TopY(), 13 * kS, 1e-5f);  // above row 12, the window's top row
     EXPECT_NEAR(BottomY(), 4 * kS, 1e-5f);
@@ -52,7 +52,7 @@ TEST_F(DeepEdgesTest, EdgesGlideTogetherWhenTheWindowMoves) {
     for (const Case& c : {Case{0, 2}, Case{11, 8}, Case{5, 6}}) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
         MakeEdges(c.from);
-        Project::onLevelStart.Invoke();
+        Project::onLevelStart().Invoke();
         session->SetActiveArea(Window(c.to));
 
         const float distance = std::fabs(static_cast<float>(c.to - c.from)) * kS;
@@ -75,7 +75,7 @@ TEST_F(DeepEdgesTest, EdgesGlideTogetherWhenTheWindowMoves) {
         EXPECT_EQ(topArrived, bottomArrived);
         EXPECT_GE(topArrived, expected);
         EXPECT_LE(topArrived, expected + 1);
-        Project::onLevelEnd.Invoke();
+        Project::onLevelEnd().Invoke();
         edges->node()->Destroy();
         Frames(1);
     }
@@ -83,7 +83,7 @@ TEST_F(DeepEdgesTest, EdgesGlideTogetherWhenTheWindowMoves) {
 
 TEST_F(DeepEdgesTest, AWindowMovingAgainDuringTheGlideIsFollowed) {
     MakeEdges(0);
-    Project::onLevelStart.Invoke();
+    Project::onLevelStart().Invoke();
     session->SetActiveArea(Window(2));
     Frames(5);
     session->SetActiveArea(Window(5));
@@ -94,9 +94,9 @@ TEST_F(DeepEdgesTest, AWindowMovingAgainDuringTheGlideIsFollowed) {
 
 TEST_F(DeepEdgesTest, AfterTheLevelEndsTheEdgesAreHiddenAndStill) {
     MakeEdges(0);
-    Project::onLevelStart.Invoke();
+    Project::onLevelStart().Invoke();
     Frames(2);
-    Project::onLevelEnd.Invoke();
+    Project::onLevelEnd().Invoke();
     EXPECT_FALSE(edges->following());
     EXPECT_FALSE(edges->top->activeSelf());
     EXPECT_FALSE(edges->bottom->activeSelf());

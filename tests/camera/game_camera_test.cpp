@@ -63,7 +63,7 @@ TEST_F(CameraFixture, ScreenResizeNoticeReframes) {
     MakeRectangle();
     ASSERT_NEAR(camera->orthographicSize(), 5.6f, kNear);
     Screen::SetSize({1920, 1080});
-    UIAssistant::onScreenResize.Invoke();
+    UIAssistant::onScreenResize().Invoke();
     EXPECT_NEAR(camera->orthographicSize(), 3.15f, kNear);
     ExpectNear(CameraPosition(), {3.15f, 3.15f, -10});
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <chrono>
 
 namespace cascade {
@@ -13,9 +15,9 @@ using namespace std::chrono_literals;
 class DelayedAccessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DeviceClock::now = [this] { return now_; };
+        DeviceClock::now() = [this] { return now_; };
     }
-    void TearDown() override { DeviceClock::now = nullptr; }
+    Scene scene;  // the game whose device clock the test steps
 
     void Advance(std::chrono::milliseconds d) { now_ += d; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -16,9 +18,9 @@ using namespace std::chrono_literals;
 class ExecutionTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DeviceClock::now = [this] { return now_; };
+        DeviceClock::now() = [this] { return now_; };
     }
-    void TearDown() override { DeviceClock::now = nullptr; }
+    Scene scene;  // the game whose device clock the test steps
 
     void Advance(std::chrono::nanoseconds d) {
         now_ += std::chrono::duration_cast<DeviceClock::TimePoint::duration>(d);

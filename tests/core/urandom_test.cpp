@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -284,6 +286,7 @@ TEST(URandom, InvokeCaseRunsTheChosenAction) {
 }
 
 TEST(URandom, SharedInstances) {
+    Scene game;  // the generators belong to a running game
     EXPECT_EQ(URandom::staticMain()->seed, 12);
     EXPECT_EQ(URandom::staticMain(), URandom::staticMain());
     EXPECT_EQ(URandom::main(), URandom::main());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <algorithm>
 #include <list>
 #include <map>
@@ -36,6 +38,7 @@ std::vector<int> Iota(int n) {
 }
 
 TEST(UtilsGetRandom, EmptyIsAbsentAndPicksComeFromTheCollection) {
+    Scene game;  // the generators belong to a running game
     EXPECT_EQ(Utils::GetRandom(std::vector<int>{}), std::nullopt);
     EXPECT_EQ(Utils::GetRandom(std::vector<int*>{}), nullptr);
     const std::vector<int> values{4, 8, 15};
@@ -50,6 +53,7 @@ TEST(UtilsGetRandom, EmptyIsAbsentAndPicksComeFromTheCollection) {
 }
 
 TEST(UtilsGetRandom, FollowsTheEngineGenerator) {
+    Scene game;  // the generators belong to a running game
     const std::vector<int> values = Iota(1000);
     Random::engine().Seed(77);
     std::vector<int> first;
@@ -59,6 +63,7 @@ TEST(UtilsGetRandom, FollowsTheEngineGenerator) {
 }
 
 TEST(UtilsUnsort, SmallCollections) {
+    Scene game;  // the generators belong to a running game
     URandom random(5);
     EXPECT_TRUE(Utils::Unsort(std::vector<int>{}, &random).empty());
     EXPECT_EQ(Utils::Unsort(std::vector<int>{9}, &random), std::vector<int>{9});
@@ -71,6 +76,7 @@ TEST(UtilsUnsort, SmallCollections) {
 }
 
 TEST(UtilsUnsort, IsAlwaysOneSingleCycle) {
+    Scene game;  // the generators belong to a running game
     URandom random(1);
     for (int n = 2; n <= 12; ++n) {
         for (int round = 0; round < 30; ++round) {
@@ -100,6 +106,7 @@ TEST(UtilsUnsort, SeededShuffleIsReproducibleAndAdvancesTheGenerator) {
 }
 
 TEST(UtilsUnsort, AcceptsAnySequence) {
+    Scene game;  // the generators belong to a running game
     const std::list<int> items{1, 2, 3, 4};
     const std::vector<int> shuffled = Utils::Unsort(items);
     EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), items.begin()));

@@ -108,7 +108,7 @@ TEST_F(FieldTest, LayeredPieceNeedsOneHitPerLayerAndHoldsGravityWhileDestroyed) 
     auto* dirt = At(0, 0)->GetModifier<TestDirt>();
     ASSERT_NE(dirt, nullptr);
     int destroyed = 0;
-    Project::onSlotContentDestroyed.AddListener([&](ISlotContent* p) { destroyed += p == dirt; });
+    Project::onSlotContentDestroyed().AddListener([&](ISlotContent* p) { destroyed += p == dirt; });
     EXPECT_EQ(dirt->Hit(HitContext()), 0);
     EXPECT_EQ(dirt->Hit(HitContext()), 0);
     EXPECT_EQ(dirt->changes, (std::vector<int>{2, 1}));
@@ -137,7 +137,7 @@ TEST_F(FieldTest, AddReplacesADefaultChipKeepingItsColour) {
     Handle<IChip> old(slot->chip());
     ASSERT_EQ(slot->color(), ItemColor::Red);
     std::vector<std::string> events;
-    Project::onSlotContentPrepareToDestroy.AddListener([&](ISlotContent* p) {
+    Project::onSlotContentPrepareToDestroy().AddListener([&](ISlotContent* p) {
         events.push_back(p == old.get() && !p->destroying() ? "prepare" : "other");
     });
     auto* prototype = Content::GetPrefab<ISlotContent>("SimpleChip");
@@ -157,13 +157,13 @@ TEST_F(FieldTest, AddReplacesADefaultChipKeepingItsColour) {
 TEST_F(FieldTest, InteractiveCells) {
     Build(LevelText("(2, 1)x", ChipSlot(0, 0) + ChipSlot(1, 0)));
     EXPECT_TRUE(Slot::IsInteractive(At(0, 0))) << "absent: every slot";
-    Slot::interactive = std::vector<int2>{};
+    Slot::interactive() = std::vector<int2>{};
     EXPECT_FALSE(Slot::IsInteractive(At(0, 0)));
     EXPECT_FALSE(Slot::IsInteractive(At(1, 0)));
-    Slot::interactive = std::vector<int2>{{1, 0}};
+    Slot::interactive() = std::vector<int2>{{1, 0}};
     EXPECT_FALSE(Slot::IsInteractive(At(0, 0)));
     EXPECT_TRUE(Slot::IsInteractive(At(1, 0)));
-    Slot::interactive.reset();
+    Slot::interactive().reset();
 }
 
 TEST_F(FieldTest, MissingSlotPrototypeFailsTheBuild) {
@@ -223,7 +223,7 @@ TEST_F(FieldFixture, BuildingSpreadsOverFramesByItsTimeBudget) {
     // A slow device: every look at the clock finds 20 ms more gone, so the builder yields to the frame
     // loop every few slots instead of building everything in one frame.
     auto now = std::make_shared<DeviceClock::TimePoint>(DeviceClock::TimePoint() + std::chrono::hours(1));
-    DeviceClock::now = [now] {
+    DeviceClock::now() = [now] {
         *now += std::chrono::milliseconds(20);
         return *now;
     };
@@ -233,7 +233,7 @@ TEST_F(FieldFixture, BuildingSpreadsOverFramesByItsTimeBudget) {
     const std::int64_t before = scene.time().frameCount;
     Build(LevelText("(6, 6)", slots));
     const std::int64_t frames = scene.time().frameCount - before;
-    DeviceClock::now = nullptr;
+    DeviceClock::now() = nullptr;
     EXPECT_GE(frames, 10) << "36 slots at 20 ms each take at least ten 50 ms frames";
     EXPECT_EQ(Slot::all().size(), 36u);
 }

@@ -147,7 +147,7 @@ void GoalFixture::Start(const LevelSpec& spec) {
     ASSERT_TRUE(done) << "the field was not built";
 
     MakeGoals();
-    Project::onLevelStart.Invoke();
+    Project::onLevelStart().Invoke();
     session->isPlaying = true;
 }
 

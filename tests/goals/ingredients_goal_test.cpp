@@ -19,20 +19,20 @@ TEST_F(IngredientsGoalTest, CountsDestroyedIngredientsOnly) {
     Start(spec);
     auto* goal = GoalAt<IngredientsGoal>(0);
     ASSERT_NE(goal, nullptr);
-    EXPECT_EQ(IngredientsGoal::targetCount, 2);
-    EXPECT_EQ(IngredientsGoal::activeCount, 3);
+    EXPECT_EQ(IngredientsGoal::targetCount(), 2);
+    EXPECT_EQ(IngredientsGoal::activeCount(), 3);
     const std::vector<TargetCounter*> counters = Panel();
     ASSERT_EQ(counters.size(), 1u);
     EXPECT_EQ(counters[0]->text, "2");
 
     DestroyChips({{0, 3}});
-    EXPECT_EQ(IngredientsGoal::targetCount, 1);
+    EXPECT_EQ(IngredientsGoal::targetCount(), 1);
     EXPECT_EQ(counters[0]->text, "1");
     DestroyChips({{2, 3}});
-    EXPECT_EQ(IngredientsGoal::targetCount, 1) << "a plain chip is no ingredient";
+    EXPECT_EQ(IngredientsGoal::targetCount(), 1) << "a plain chip is no ingredient";
     EXPECT_FALSE(goal->IsComplete());
     DestroyChips({{1, 3}});
-    EXPECT_EQ(IngredientsGoal::targetCount, 0);
+    EXPECT_EQ(IngredientsGoal::targetCount(), 0);
     EXPECT_TRUE(goal->IsComplete());
     EXPECT_FALSE(goal->IsFailed());
     EXPECT_TRUE(counters[0]->complete);

@@ -84,7 +84,7 @@ TEST_P(GoalSaveTest, RestoredGoalStartsFromTheSavedRemainingNumbers) {
     ASSERT_NE(prototype, nullptr);
     LevelGoalInfo record(prototype);
     prototype->Deserialize(saved, record);
-    IngredientsGoal::targetCount = -1;  // shared: must come back from the record
+    IngredientsGoal::targetCount() = -1;  // shared: must come back from the record
     auto* restored = Content::Emit<ILevelGoal>(prototype);
     restored->SetInfo(record, session.get());
 
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Flood", GoalRecord("FloodGoal", {{"count", 2}}),
                  [](ILevelGoal* g) { dynamic_cast<FloodGoal*>(g)->count = 5; }, {{"count", "5"}}},
         SaveCase{"Ingredients", GoalRecord("IngredientsGoal", {{"target", 4}, {"active", 2}}),
-                 [](ILevelGoal*) { IngredientsGoal::targetCount = 1; }, {{"target", "1"}, {"active", "2"}}},
+                 [](ILevelGoal*) { IngredientsGoal::targetCount() = 1; }, {{"target", "1"}, {"active", "2"}}},
         SaveCase{"Timer", GoalRecord("TimerGoal", {{"timer", 90}}),
                  [](ILevelGoal* g) { dynamic_cast<TimerGoal*>(g)->time = 42; }, {{"timer", "42"}}},
         SaveCase{"AllTargets", GoalRecord("AllBoxesGoal", {}), [](ILevelGoal*) {}, {}},
@@ -211,15 +211,14 @@ TEST_F(GoalBaseTest, ControlSkipsCompleteAndDroppedCounters) {
 
 TEST_F(GoalBaseTest, KilledGoalsStopListening) {
     Start(AnyGoalLevel(GoalRecord("BoxGoal", {{"count", 6}})));
-    const std::size_t before = Project::onSlotContentPrepareToDestroy.listenerCount();
+    const std::size_t before = Project::onSlotContentPrepareToDestroy().listenerCount();
     auto* goal = GoalAt<CollectionGoal>(0);
     goal->Kill();
-    EXPECT_EQ(Project::onSlotContentPrepareToDestroy.listenerCount(), before - 1);
+    EXPECT_EQ(Project::onSlotContentPrepareToDestroy().listenerCount(), before - 1);
 }
 
 TEST(ShippedGoals, EveryGoalClassHasAPrototypeNamedAfterIt) {
-    Scene scene{"ShippedGoals"};
-    GameWorld world{scene};
+    GameWorld world{GameWorld::Options{.sceneName = "ShippedGoals"}};
     const std::pair<const char*, const PartClass*> goals[] = {
         {"ColorCollectionGoal", &ColorCollectionGoal::StaticClass()},
         {"CollectionGoal", &CollectionGoal::StaticClass()},

@@ -20,8 +20,8 @@ TEST_F(StarsGoalTest, CounterFollowsTheStarsUntilTheThird) {
     Start(StarsLevel());
     auto* goal = GoalAt<StarsGoal>(0);
     ASSERT_NE(goal, nullptr);
-    EXPECT_EQ(goal->control, &Project::onReachedTheStar);
-    EXPECT_EQ(Project::onReachedTheStar.listenerCount(), 1u) << "listens once although initialized twice";
+    EXPECT_EQ(goal->control, &Project::onReachedTheStar());
+    EXPECT_EQ(Project::onReachedTheStar().listenerCount(), 1u) << "listens once although initialized twice";
     const std::vector<TargetCounter*> counters = Panel();
     ASSERT_EQ(counters.size(), 1u);
     EXPECT_EQ(counters[0]->text, "3");
@@ -35,7 +35,7 @@ TEST_F(StarsGoalTest, CounterFollowsTheStarsUntilTheThird) {
     EXPECT_TRUE(goal->IsComplete());
     EXPECT_FALSE(goal->IsFailed());
     EXPECT_TRUE(counters[0]->complete);
-    EXPECT_EQ(Project::onReachedTheStar.listenerCount(), 0u) << "a complete goal stops listening";
+    EXPECT_EQ(Project::onReachedTheStar().listenerCount(), 0u) << "a complete goal stops listening";
 }
 
 TEST_F(StarsGoalTest, OutOfPlayTheCounterKeepsItsText) {

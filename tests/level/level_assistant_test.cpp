@@ -44,16 +44,10 @@ protected:
         fs::create_directories(data / "level");
         Resources::SetDataDirectory(data);
         assistant = scene.CreateNode("Levels")->AddPart<LevelAssistant>();
-        LevelDesign::selected = nullptr;
-        LevelAssistant::isInterfaceAnimating = nullptr;
-        LevelAssistant::drawRandomSeed = &LevelAssistant::DrawDefaultRandomSeed;
     }
     void TearDown() override {
         Resources::SetDataDirectory(previousData);
         fs::remove_all(data);
-        LevelDesign::selected = nullptr;
-        LevelAssistant::isInterfaceAnimating = nullptr;
-        LevelAssistant::drawRandomSeed = &LevelAssistant::DrawDefaultRandomSeed;
     }
     void Write(const fs::path& relative, const std::string& text) {
         std::ofstream(data / relative, std::ios::binary) << text;
@@ -200,10 +194,7 @@ TEST_F(LevelAssistantTest, SelectDesignPicksThePage) {
     assistant->loadLevelLowData(kList, "list");
     Write("Levels/level_1.xml", DesignText(33));
     int draws = 0;
-    LevelAssistant::drawRandomSeed = [&] {
-        ++draws;
-        LevelAssistant::DrawDefaultRandomSeed();
-    };
+    LevelAssistant::hooks().drawRandomSeed = [&] { ++draws; };
     const struct {
         int n;
         bool hasLife;
@@ -211,30 +202,27 @@ TEST_F(LevelAssistantTest, SelectDesignPicksThePage) {
     } cases[] = {{1, true, "LevelSelectedPopup"}, {1, false, "NotEnoughLifes"}, {0, true, "MoreLevels"},
                  {4, true, "MoreLevels"},         {-2, false, "MoreLevels"}};
     for (const auto& c : cases) {
-        LevelAssistant::randomSeed = 0;
         const int drawsBefore = draws;
         EXPECT_EQ(LevelAssistant::SelectDesign(c.n, c.hasLife), c.page) << c.n;
         EXPECT_EQ(draws, drawsBefore + 1);
-        EXPECT_GE(LevelAssistant::randomSeed, 9);
-        EXPECT_LE(LevelAssistant::randomSeed, 998);
-        EXPECT_EQ(LevelDesign::selected, assistant->GetDesign(c.n));
+        EXPECT_EQ(LevelDesign::selected(), assistant->GetDesign(c.n));
     }
-    EXPECT_EQ(LevelDesign::selected, nullptr);
+    EXPECT_EQ(LevelDesign::selected(), nullptr);
     LevelAssistant::SelectDesign(1, true);
-    ASSERT_NE(LevelDesign::selected, nullptr);
-    EXPECT_EQ(LevelDesign::selected->movesCount, 33);  // the full design, not the header
-    EXPECT_EQ(LevelDesign::selected->strFileName, "level_1.xml");
+    ASSERT_NE(LevelDesign::selected(), nullptr);
+    EXPECT_EQ(LevelDesign::selected()->movesCount, 33);  // the full design, not the header
+    EXPECT_EQ(LevelDesign::selected()->strFileName, "level_1.xml");
 }
 
 TEST_F(LevelAssistantTest, SelectDesignIsIgnoredWhileTheInterfaceAnimates) {
     assistant->loadLevelLowData(kList, "list");
     const auto header = assistant->GetDesign(1);
     int draws = 0;
-    LevelAssistant::drawRandomSeed = [&] { ++draws; };
-    LevelAssistant::isInterfaceAnimating = [] { return true; };
+    LevelAssistant::hooks().drawRandomSeed = [&] { ++draws; };
+    LevelAssistant::hooks().isInterfaceAnimating = [] { return true; };
     EXPECT_EQ(LevelAssistant::SelectDesign(1, true), "");
     EXPECT_EQ(draws, 0);
-    EXPECT_EQ(LevelDesign::selected, nullptr);
+    EXPECT_EQ(LevelDesign::selected(), nullptr);
     EXPECT_EQ(assistant->GetDesign(1), header);
 }
 

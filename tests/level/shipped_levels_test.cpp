@@ -12,8 +12,8 @@ namespace {
 
 class ShippedLevels : public ::testing::Test {
 protected:
-    Scene scene{"ShippedLevels"};
-    GameWorld world{scene};
+    GameWorld world{GameWorld::Options{.sceneName = "ShippedLevels"}};
+    Scene& scene = world.scene();
 };
 
 TEST_F(ShippedLevels, ListHasLevelsRampingFromSmallFields) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -27,6 +29,7 @@ Cells Outcomes(IChipPhysic* physic, Slot* slot, int draws = 64) {
 // Registry ------------------------------------------------------------------------------------
 
 TEST(ChipPhysicRegistry, NamesStrategiesAfterTheirClassesAndDefaultsToStraight) {
+    Scene game;  // the generators belong to a running game
     const auto& physics = IChipPhysic::physics();
     ASSERT_EQ(physics.size(), 2u);
     ASSERT_TRUE(physics.contains("Straight"));
@@ -102,7 +105,7 @@ TEST_P(RealisticTargets, ChipAtTheCentreGoesOnlyWhereTheRulesAllow) {
     const TargetCase& c = GetParam();
     Build(c.rows);
     UsePhysic("Realistic");
-    Project::onPlayingModeChanged.Invoke(PlayingMode::Gravity);
+    Project::onPlayingModeChanged().Invoke(PlayingMode::Gravity);
     Slot* centre = At(1, 1);
     ASSERT_NE(centre->chip(), nullptr);
     EXPECT_EQ(Outcomes(IChipPhysic::Find("Realistic"), centre), c.realistic);
@@ -134,7 +137,7 @@ TEST_F(FallingTest, StraightSlotsAreThoseAGeneratorReachesThroughUnblockedFallin
            "G.."});
     UsePhysic("Realistic");
     auto* realistic = dynamic_cast<RealisticChipPhysic*>(IChipPhysic::Find("Realistic"));
-    Project::onPlayingModeChanged.Invoke(PlayingMode::Gravity);
+    Project::onPlayingModeChanged().Invoke(PlayingMode::Gravity);
 
     // Column 0 stops at the block, column 1 crosses its hole, column 2 starts below its blocked top.
     Cells straight;
@@ -147,21 +150,21 @@ TEST_F(FallingTest, StraightSlotsAreThoseAGeneratorReachesThroughUnblockedFallin
     // Other modes leave the result alone.
     At(2, 3)->GetModifier<SlotGenerator>()->node()->Destroy();
     Frames(1);
-    Project::onPlayingModeChanged.Invoke(PlayingMode::Matching);
+    Project::onPlayingModeChanged().Invoke(PlayingMode::Matching);
     EXPECT_TRUE(realistic->IsStraightSlot(At(2, 2)));
-    Project::onPlayingModeChanged.Invoke(PlayingMode::Gravity);
+    Project::onPlayingModeChanged().Invoke(PlayingMode::Gravity);
     EXPECT_FALSE(realistic->IsStraightSlot(At(2, 2)));
 }
 
 TEST_F(FallingTest, RealisticListensOnceHoweverOftenItIsInitialized) {
     Build({"."});
-    const std::size_t before = Project::onPlayingModeChanged.listenerCount();
+    const std::size_t before = Project::onPlayingModeChanged().listenerCount();
     UsePhysic("Realistic");
     UsePhysic("Realistic");
-    EXPECT_EQ(Project::onPlayingModeChanged.listenerCount(), before + 1);
+    EXPECT_EQ(Project::onPlayingModeChanged().listenerCount(), before + 1);
     Project::ClearDelegates();
     UsePhysic("Realistic");
-    EXPECT_EQ(Project::onPlayingModeChanged.listenerCount(), 1u);
+    EXPECT_EQ(Project::onPlayingModeChanged().listenerCount(), 1u);
 }
 
 TEST_F(FallingTest, RealisticChipSlidesAroundAnObstacleUnlessAGeneratorRefillsTheSlot) {
@@ -176,7 +179,7 @@ TEST_F(FallingTest, RealisticChipSlidesAroundAnObstacleUnlessAGeneratorRefillsTh
     for (const Case& c : cases) {
         Build(c.rows);
         UsePhysic("Realistic");
-        Project::onPlayingModeChanged.Invoke(PlayingMode::Gravity);
+        Project::onPlayingModeChanged().Invoke(PlayingMode::Gravity);
         IChip* chip = At(0, 2)->chip();
         RunUntilResting(600);
         Frames(30);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +86,7 @@ TEST(SilentAudioTest, CountsEveryRequestFromParallelThreads) {
 }
 
 TEST(AudioTest, TheProcessOutputIsSilentUntilAnotherIsSet) {
+    Scene game;  // the generators belong to a running game
     Audio::silent().Clear();
     EXPECT_EQ(&Audio::output(), &Audio::silent());
     Audio::output().PlayEffect("Destroying", 1.0f);
@@ -121,6 +124,7 @@ TEST(VibrationTest, DesktopVibratorCountsAndLogsRequestsWithADuration) {
 }
 
 TEST(VibrationTest, TheProcessVibratorIsTheDesktopOneUntilAnotherIsSet) {
+    Scene game;  // the generators belong to a running game
     class Recorder final : public Vibrator {
     public:
         void Vibrate(int milliseconds) override { asked.push_back(milliseconds); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -103,6 +105,7 @@ TEST(Random, BoundedDrawIsUnbiasedForAnAwkwardBound) {
 }
 
 TEST(Random, EngineIsOneSeedableInstance) {
+    Scene game;  // the generators belong to a running game
     Random& engine = Random::engine();
     EXPECT_EQ(&engine, &Random::engine());
     engine.Seed(0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene.h"
+
 #include "platform/random.h"
 #include "rule_fixture.h"
 
@@ -33,7 +35,7 @@ TEST_F(SwapRuleTest, MoveThatMatchesNothingIsRefusedAndCostsNothing) {
     IChip* red = ChipAt(0, 0);
     IChip* yellow = ChipAt(1, 0);
     int successes = 0;
-    Project::onSwapSuccess.AddListener([&] { ++successes; });
+    Project::onSwapSuccess().AddListener([&] { ++successes; });
     const int moves = session->GetMovesCount();
 
     ASSERT_TRUE(RunToEnd(swap->SwapByPlayerRoutine(At(0, 0), At(1, 0))));
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwapRefusalCase{"no move left", [](auto&, SessionInfo& s) { s.SetMove(0); }, {1, 1}},
         SwapRefusalCase{"a swap is running", [](MatchThreeSwapRule& r, auto&) { r.swaping = true; }, {1, 1}},
         SwapRefusalCase{"a tutorial allows other cells only",
-                        [](auto&, auto&) { Slot::interactive = std::vector<int2>{{2, 1}}; }, {1, 1}},
+                        [](auto&, auto&) { Slot::interactive() = std::vector<int2>{{2, 1}}; }, {1, 1}},
         SwapRefusalCase{"a chip is falling", [](auto&, auto&) { Slot::HasSlot(1, 0)->chip()->falling = true; },
                         {1, 1}},
         SwapRefusalCase{"the same slot twice", [](auto&, auto&) {}, {1, 0}},
@@ -97,7 +99,7 @@ TEST_F(SwapRuleTest, SuccessfulSwapSpendsAMoveAndStartsMatching) {
     IChip* yellow = ChipAt(1, 0);
     IChip* red = ChipAt(1, 1);
     int successes = 0;
-    Project::onSwapSuccess.AddListener([&] { ++successes; });
+    Project::onSwapSuccess().AddListener([&] { ++successes; });
     const int moves = session->GetMovesCount();
 
     ASSERT_TRUE(RunToEnd(swap->SwapByPlayerRoutine(At(1, 0), At(1, 1))));
@@ -110,9 +112,9 @@ TEST_F(SwapRuleTest, SuccessfulSwapSpendsAMoveAndStartsMatching) {
     EXPECT_EQ(session->swapEvent, 1);
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(swap->GetMode(), PlayingMode::Matching);
-    ASSERT_EQ(MatchThreeSwapRule::lastSwaped.size(), 2u);
-    EXPECT_EQ(MatchThreeSwapRule::lastSwaped[0].get(), At(1, 0));
-    EXPECT_EQ(MatchThreeSwapRule::lastSwaped[1].get(), At(1, 1));
+    ASSERT_EQ(MatchThreeSwapRule::lastSwaped().size(), 2u);
+    EXPECT_EQ(MatchThreeSwapRule::lastSwaped()[0].get(), At(1, 0));
+    EXPECT_EQ(MatchThreeSwapRule::lastSwaped()[1].get(), At(1, 1));
     EXPECT_EQ(Sounds("SwapFailed"), 0u);
 }
 
@@ -204,7 +206,7 @@ TEST_P(LineOfFiveTest, LeavesItsBombInTheSwappedSlot) {
         if (x != c.bomb.x) {
             EXPECT_EQ(NameAt(x, 0), "") << "column " << x;
         }
-    EXPECT_TRUE(std::none_of(MatchThreeSwapRule::lastSwaped.begin(), MatchThreeSwapRule::lastSwaped.end(),
+    EXPECT_TRUE(std::none_of(MatchThreeSwapRule::lastSwaped().begin(), MatchThreeSwapRule::lastSwaped().end(),
                              [&](const Handle<Slot>& s) { return s.get() == Slot::HasSlot(c.bomb); }))
         << "the bomb slot leaves the swapped pair";
 }
@@ -471,6 +473,7 @@ struct ColorCase {
 class ColorGenerationTest : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(ColorGenerationTest, ChoosesColoursThatMakeNoLine) {
+    Scene game;  // the generators belong to a running game
     using GT = LevelRule::GenerationType;
     const ColorCase& c = GetParam();
     Random::engine().Seed(3);
@@ -555,10 +558,10 @@ TEST_P(HintTest, FlashesTheSolutionOfAMoveAfterTheDelay) {
     c.setup(*session, *swap);
     ASSERT_TRUE(RunToEnd(swap->SessionModes(PlayingMode::Wait)));
     Frames(20);
-    EXPECT_EQ(Project::onSwapSuccess.listenerCount(), 0u) << "nothing before the delay";
+    EXPECT_EQ(Project::onSwapSuccess().listenerCount(), 0u) << "nothing before the delay";
     Frames(20);
     // Each flashing piece listens for the next successful swap to stop.
-    EXPECT_EQ(Project::onSwapSuccess.listenerCount(), c.shown ? 3u : 0u);
+    EXPECT_EQ(Project::onSwapSuccess().listenerCount(), c.shown ? 3u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -567,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"hints off", [](SessionInfo& s, MatchThreeSwapRule&) { s.settings.showHints = false; },
                                false},
                       HintCase{"a tutorial restricts input",
-                               [](SessionInfo&, MatchThreeSwapRule&) { Slot::interactive = std::vector<int2>{}; }, false},
+                               [](SessionInfo&, MatchThreeSwapRule&) { Slot::interactive() = std::vector<int2>{}; }, false},
                       HintCase{"hints disabled by the delay", [](SessionInfo&, MatchThreeSwapRule& r) { r.hint_delay = 0; },
                                false}),
     CaseName<HintCase>);
@@ -581,7 +584,7 @@ TEST_F(SwapRuleTest, HintIsDroppedWhenTheModeLeavesWaitFirst) {
     Frames(10);
     swap->mode = PlayingMode::Wait;
     Frames(40);
-    EXPECT_EQ(Project::onSwapSuccess.listenerCount(), 0u) << "a new Wait phase brings its own hint";
+    EXPECT_EQ(Project::onSwapSuccess().listenerCount(), 0u) << "a new Wait phase brings its own hint";
 }
 
 }  // namespace cascade::testing

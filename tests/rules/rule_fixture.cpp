@@ -86,8 +86,8 @@ void RuleFixture::SetUp() {
     ILiveContent::all().clear();
     ISlotContent::gravityLockers().clear();
     Project::ClearDelegates();
-    MatchThreeSwapRule::lastSwaped.clear();
-    Slot::interactive.reset();
+    MatchThreeSwapRule::lastSwaped().clear();
+    Slot::interactive().reset();
     Audio::silent().Clear();
     Random::engine().Seed(11);
     TestMix::made = 0;
@@ -99,8 +99,8 @@ void RuleFixture::SetUp() {
 }
 
 void RuleFixture::TearDown() {
-    MatchThreeSwapRule::lastSwaped.clear();
-    Slot::interactive.reset();
+    MatchThreeSwapRule::lastSwaped().clear();
+    Slot::interactive().reset();
     FieldFixture::TearDown();
 }
 

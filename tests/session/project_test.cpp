@@ -10,16 +10,17 @@ namespace cascade {
 namespace {
 
 TEST(Project, ClearDelegatesLeavesNoListenerOfTheSession) {
+    Scene scene;
     int heard = 0;
-    Project::onLevelStart.AddListener([&] { ++heard; });
-    Project::onSlotContentDestroyed.AddListener([&](ISlotContent*) { ++heard; });
-    Project::onPlayingModeChanged.AddListener([&](PlayingMode) { ++heard; });
-    Project::onLevelStart.Invoke();
+    Project::onLevelStart().AddListener([&] { ++heard; });
+    Project::onSlotContentDestroyed().AddListener([&](ISlotContent*) { ++heard; });
+    Project::onPlayingModeChanged().AddListener([&](PlayingMode) { ++heard; });
+    Project::onLevelStart().Invoke();
     EXPECT_EQ(heard, 1);
     Project::ClearDelegates();
-    Project::onLevelStart.Invoke();
-    Project::onSlotContentDestroyed.Invoke(nullptr);
-    Project::onPlayingModeChanged.Invoke(PlayingMode::Wait);
+    Project::onLevelStart().Invoke();
+    Project::onSlotContentDestroyed().Invoke(nullptr);
+    Project::onPlayingModeChanged().Invoke(PlayingMode::Wait);
     EXPECT_EQ(heard, 1);
 }
 
@@ -38,15 +39,13 @@ TEST(Project, ListenersRunInOrderAndMayRemoveThemselves) {
 }
 
 TEST(Project, SettingsComeFromDataAndTheSeedStaysInRange) {
-    Random::engine().Seed(3);
-    Scene scene;
-    GameWorld world(scene);
+    GameWorld world{GameWorld::Options{.seed = 3}};
     EXPECT_FLOAT_EQ(world.project().slot_offset, 0.7f);
     EXPECT_FLOAT_EQ(world.project().chip_max_velocity, 17.0f);
     for (int i = 0; i < 200; ++i) {
         Project::DrawRandomSeed();
-        EXPECT_GE(Project::randomSeed, 9);
-        EXPECT_LE(Project::randomSeed, 998);
+        EXPECT_GE(Project::randomSeed(), 9);
+        EXPECT_LE(Project::randomSeed(), 998);
     }
 }
 

@@ -38,24 +38,15 @@ namespace {
 
 class RuleFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::Install(std::make_unique<MemoryStore>());
-        Random::engine().Seed(21);
-        world = std::make_unique<GameWorld>(scene);
-        sessions = &world->sessions();
-    }
-    void TearDown() override {
-        Project::ClearDelegates();
-        SessionInfo::SetCurrent(nullptr);
-    }
+
     // Starts level 1 (with `edit` applied to its design) and runs until the player may move.
     void StartAndWait(const std::function<void(LevelDesign&)>& edit = nullptr, bool untilWait = true) {
         ASSERT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected);
-        LevelDesign design = LevelDesign::selected->Clone();
+        LevelDesign design = LevelDesign::selected()->Clone();
         if (edit) edit(design);
         session = std::make_shared<SessionInfo>(design);
         sessions->StartSession(session, 0);
-        Project::onPlayingModeChanged.AddListener([this](PlayingMode m) { modes.push_back(m); });
+        Project::onPlayingModeChanged().AddListener([this](PlayingMode m) { modes.push_back(m); });
         if (!untilWait) return;
         ASSERT_TRUE(scene.RunUntil([&] { return session->rule && session->rule->GetMode() == PlayingMode::Wait; },
                                    60 * 60, clock));
@@ -63,10 +54,10 @@ protected:
     }
     MatchThreeSwapRule* rule() const { return dynamic_cast<MatchThreeSwapRule*>(session->rule.get()); }
 
-    Scene scene{"RuleFlow"};
+    GameWorld world{GameWorld::Options{.sceneName = "RuleFlow", .seed = 21}};
+    Scene& scene = world.scene();
     FixedClock clock;
-    std::unique_ptr<GameWorld> world;
-    SessionAssistant* sessions = nullptr;
+    SessionAssistant* sessions = &world.sessions();
     std::shared_ptr<SessionInfo> session;
     std::vector<PlayingMode> modes;
 };
@@ -110,9 +101,9 @@ TEST_F(RuleFlow, ASwapThatMatchesNothingNeverLeavesWait) {
 }
 
 TEST_F(RuleFlow, GoalsCompleteAndFailedAtTheSameCheckLose) {
-    Node* prototype = world->content().AddPrototype(std::make_unique<Node>("BothGoal"));
+    Node* prototype = world.content().AddPrototype(std::make_unique<Node>("BothGoal"));
     prototype->AddPart<CompleteAndFailedGoal>();
-    world->content().Initialize();
+    world.content().Initialize();
     StartAndWait([&](LevelDesign& design) {
         design.goals.clear();
         design.goals.emplace_back(Content::GetPrefab<ILevelGoal>("BothGoal"));

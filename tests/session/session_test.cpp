@@ -34,17 +34,11 @@ namespace {
 // A level of the shipped list, played headless on the fixed clock.
 class Game {
 public:
-    explicit Game(std::uint64_t seed) {
-        Random::engine().Seed(seed);
-        world = std::make_unique<GameWorld>(scene);
-        sessions = &world->sessions();
+    explicit Game(std::uint64_t seed, std::shared_ptr<PreferenceStore> store = nullptr)
+        : world(GameWorld::Options{.sceneName = "Game", .seed = seed, .store = std::move(store)}) {
         RuleServices::SetAutoAnswer([](const std::string& title, const std::string&, const std::vector<std::string>&) {
             return title == "AI" ? 0 : 1;
         });
-    }
-    ~Game() {
-        RuleServices::SetAutoAnswer(nullptr);
-        SessionInfo::SetCurrent(nullptr);
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 600) {
         return scene.RunUntil(done, maxFrames, clock);
@@ -89,10 +83,10 @@ public:
         return fmt::format("level {} score {} mask {} goals {} field {}", s.level(), s.GetScore(), mask, goals, FieldText());
     }
 
-    Scene scene{"Game"};
+    GameWorld world;
+    Scene& scene = world.scene();
     FixedClock clock;
-    std::unique_ptr<GameWorld> world;
-    SessionAssistant* sessions = nullptr;
+    SessionAssistant* sessions = &world.sessions();
     std::unique_ptr<AIPlayer> player;
 };
 
@@ -139,8 +133,7 @@ TEST_F(SessionSaveTest, ASessionSavedAfterMovesResumesInAFreshProcess) {
     const auto file = dir / "prefs.sqlite";
     // Play three moves of level 1 and report the state the last save holds.
     const std::string played = InChild([&] {
-        Preferences::Install(std::make_unique<SqliteStore>(file));
-        Game game(7);
+        Game game(7, std::make_shared<SqliteStore>(file));
         game.StartLevel(1);
         game.StartAutomaticPlayer();
         SessionInfo* session = SessionInfo::current();
@@ -154,8 +147,7 @@ TEST_F(SessionSaveTest, ASessionSavedAfterMovesResumesInAFreshProcess) {
 
     // A fresh process reads the save back and builds the same field.
     const std::string resumed = InChild([&] {
-        Preferences::Install(std::make_unique<SqliteStore>(file));
-        Game game(99);
+        Game game(99, std::make_shared<SqliteStore>(file));
         std::shared_ptr<SessionInfo> session = SessionInfo::Load();
         if (!session) return std::string("no session");
         const int moves = session->GetMovesCount();
@@ -170,7 +162,6 @@ TEST_F(SessionSaveTest, ASessionSavedAfterMovesResumesInAFreshProcess) {
 }
 
 TEST_F(SessionSaveTest, ADamagedOrForeignSaveLoadsAsAbsentAndIsLeftInPlace) {
-    Preferences::Install(std::make_unique<MemoryStore>());
     Game game(3);
     game.StartLevel(2);
     SessionInfo::current()->Save(true);
@@ -207,7 +198,6 @@ TEST_F(SessionSaveTest, ADamagedOrForeignSaveLoadsAsAbsentAndIsLeftInPlace) {
 }
 
 TEST(SessionStart, MovesAreCutToFourFifthsThenExtraMovesAdded) {
-    Preferences::Install(std::make_unique<MemoryStore>());
     struct Case {
         int designed;
         int extra;
@@ -216,7 +206,7 @@ TEST(SessionStart, MovesAreCutToFourFifthsThenExtraMovesAdded) {
     for (const Case c : {Case{20, 0, 16}, Case{1, 0, 0}, Case{3, 2, 4}, Case{10, -1, 8}}) {
         Game game(1);
         ASSERT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected);
-        auto session = std::make_shared<SessionInfo>(*LevelDesign::selected);
+        auto session = std::make_shared<SessionInfo>(*LevelDesign::selected());
         session->SetMove(c.designed);
         game.sessions->StartSession(session, c.extra);
         EXPECT_EQ(session->GetMovesCount(), c.expected) << c.designed << " moves, " << c.extra << " extra";
@@ -224,9 +214,8 @@ TEST(SessionStart, MovesAreCutToFourFifthsThenExtraMovesAdded) {
 }
 
 TEST(SessionBake, MaskAndOpeningColours) {
-    Preferences::Install(std::make_unique<MemoryStore>());
     Game game(5);
-    LevelAssistant& levels = game.world->levels();
+    LevelAssistant& levels = game.world.levels();
     levels.loadOneLevel(14);  // six colours, fixed mask 0..5, colours not random
     const LevelDesign& design = *levels.GetDesign(14);
     SessionInfo session(design);
@@ -251,9 +240,8 @@ TEST(SessionBake, MaskAndOpeningColours) {
 }
 
 TEST(SessionBake, SameLevelSameRunSameMaskAndDesignedPurpleBecomesRed) {
-    Preferences::Install(std::make_unique<MemoryStore>());
     Game game(11);
-    LevelAssistant& levels = game.world->levels();
+    LevelAssistant& levels = game.world.levels();
     levels.loadOneLevel(1);
     const LevelDesign& design = *levels.GetDesign(1);
     EXPECT_EQ(SessionInfo::GetMask(design), SessionInfo::GetMask(design)) << "stable within one run";
@@ -271,13 +259,12 @@ TEST(SessionBake, SameLevelSameRunSameMaskAndDesignedPurpleBecomesRed) {
 }
 
 TEST(SessionScore, StarsAreAnnouncedOncePerChange) {
-    Preferences::Install(std::make_unique<MemoryStore>());
     Game game(2);
-    game.world->levels().loadOneLevel(1);
-    SessionInfo session(*game.world->levels().GetDesign(1));
+    game.world.levels().loadOneLevel(1);
+    SessionInfo session(*game.world.levels().GetDesign(1));
     int stars = 0, changes = 0;
-    Project::onReachedTheStar.AddListener([&] { ++stars; });
-    Project::onScoreChanged.AddListener([&] { ++changes; });
+    Project::onReachedTheStar().AddListener([&] { ++stars; });
+    Project::onScoreChanged().AddListener([&] { ++changes; });
     session.AddScorePoint(0);
     EXPECT_EQ(changes, 1) << "a zero score still announces a change";
     session.AddScorePoint(session.design().secondStarScore);
@@ -297,26 +284,26 @@ namespace cascade {
 namespace {
 
 TEST(StartUp, ResumesASavedSessionOrShowsTheLevelList) {
-    Preferences::Install(std::make_unique<MemoryStore>());
     std::vector<std::string> pages;
-    RuleServices::hooks().showPage = [&](const std::string& page) { pages.push_back(page); };
+    const auto store = std::make_shared<MemoryStore>();
     {
-        Game game(4);
-        game.world->StartGame();
+        Game game(4, store);
+        RuleServices::hooks().showPage = [&](const std::string& page) { pages.push_back(page); };
+        game.world.StartGame();
         game.RunUntil([&] { return !pages.empty(); }, 10);
         EXPECT_EQ(pages, (std::vector<std::string>{"LevelList"})) << "no saved session: the map";
         game.StartLevel(2);  // plays and saves itself
     }
-    ASSERT_TRUE(Preferences::store().HasKey(SessionInfo::sessionSaveKey));
+    ASSERT_TRUE(store->HasKey(SessionInfo::sessionSaveKey));
     pages.clear();
     {
-        Game game(5);
-        game.world->StartGame();
+        Game game(5, store);
+        RuleServices::hooks().showPage = [&](const std::string& page) { pages.push_back(page); };
+        game.world.StartGame();
         ASSERT_TRUE(game.RunUntil([] { return SessionInfo::current() && SessionInfo::current()->isPlaying; }));
         EXPECT_EQ(SessionInfo::current()->level(), 2) << "the saved level resumes at start-up";
         EXPECT_EQ(std::count(pages.begin(), pages.end(), "LevelList"), 0);
     }
-    RuleServices::hooks().showPage = nullptr;
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(UiFixture, BackActionReturnsToThePreviousPageAndTrimsTheHistory) {
 TEST_F(UiFixture, ShowingTheCurrentPageOrAnUnknownOneDoesNothing) {
     MakeUi();
     int reports = 0;
-    UIAssistant::reportShowPage = [&](const UIAssistant::Page&) { ++reports; };
+    UIAssistant::reportShowPage() = [&](const UIAssistant::Page&) { ++reports; };
     ui->ShowPage("B");
     ASSERT_EQ(reports, 1);
     shown.clear();
@@ -135,7 +135,7 @@ TEST_F(UiFixture, PanelWithoutHideClipVanishesAtOnceAndOneWithAClipAtItsEnd) {
     EXPECT_FALSE(Visible("B")) << "no hide clip: gone at once";
     EXPECT_TRUE(Visible("A"));
     EXPECT_TRUE(Visible("Pop")) << "its hide clip plays first";
-    EXPECT_EQ(CPanel::uiAnimation, 1);
+    EXPECT_EQ(CPanel::uiAnimation(), 1);
     EXPECT_EQ(ui->FindPanel("Pop")->currentClip, "Close");
 
     Frames(29);
@@ -143,19 +143,19 @@ TEST_F(UiFixture, PanelWithoutHideClipVanishesAtOnceAndOneWithAClipAtItsEnd) {
     EXPECT_TRUE(UIAssistant::IsAnimation());
     Frames(1);  // 0.5 s of frames
     EXPECT_FALSE(Visible("Pop"));
-    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(CPanel::uiAnimation(), 0);
     EXPECT_FLOAT_EQ(PanelNode("Pop")->localScale().x, 0.5f) << "the clip's last keys were applied";
 }
 
 TEST_F(UiFixture, ImmediateChangeJumpsTheClipToItsEnd) {
     MakeUi();
     ui->ShowPage("Pop", true);
-    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(CPanel::uiAnimation(), 0);
     EXPECT_FLOAT_EQ(PanelNode("Pop")->localScale().x, 1.0f);
     ui->ShowPage("A", true);
     EXPECT_FALSE(Visible("Pop"));
     EXPECT_FLOAT_EQ(PanelNode("Pop")->localScale().x, 0.5f);
-    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(CPanel::uiAnimation(), 0);
 }
 
 TEST_F(UiFixture, PageChangesDuringAnAnimationAreDroppedNotQueued) {
@@ -207,7 +207,7 @@ TEST_F(UiFixture, TimeScaleFollowsPagesThatSetIt) {
 TEST_F(UiFixture, SoundtrackIsPlayedUnlessItIsADash) {
     MakeUi();
     std::vector<std::string> tracks;
-    UIAssistant::playSoundtrack = [&](const std::string& track) { tracks.push_back(track); };
+    UIAssistant::playSoundtrack() = [&](const std::string& track) { tracks.push_back(track); };
     ui->ShowPage("B", true);
     ui->ShowPage("Music", true);
     ui->ShowPage("C", true);
@@ -232,11 +232,11 @@ TEST_F(UiFixture, HistoryKeepsTheLastHundredPages) {
 TEST_F(UiFixture, DeactivatingAnAnimatingPanelReleasesTheAnimationCount) {
     MakeUi();
     ui->ShowPage("Pop");
-    ASSERT_EQ(CPanel::uiAnimation, 1);
+    ASSERT_EQ(CPanel::uiAnimation(), 1);
     PanelNode("Pop")->SetActive(false);  // its clip routine is dropped with it
-    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(CPanel::uiAnimation(), 0);
     Frames(20);
-    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(CPanel::uiAnimation(), 0);
     ui->ShowPage("C");
     EXPECT_EQ(ui->GetCurrentPage()->name, "C");
 }
@@ -253,7 +253,7 @@ TEST_F(UiFixture, HideAllHidesEveryPanel) {
 TEST_F(UiFixture, ScreenResizeIsAnnouncedOncePerChange) {
     MakeUi();
     int resizes = 0;
-    UIAssistant::onScreenResize.AddListener([&] { ++resizes; });
+    UIAssistant::onScreenResize().AddListener([&] { ++resizes; });
     Frames(3);
     EXPECT_EQ(resizes, 0);
     Screen::SetSize({1920.0f, 1080.0f});
@@ -264,12 +264,12 @@ TEST_F(UiFixture, ScreenResizeIsAnnouncedOncePerChange) {
 
 TEST_F(UiFixture, DestroyingTheInterfaceEmptiesItsEvents) {
     MakeUi();
-    UIAssistant::onScreenResize.AddListener([] {});
+    UIAssistant::onScreenResize().AddListener([] {});
     ui->node()->Destroy();
     Frames(1);
-    EXPECT_EQ(UIAssistant::onShowPage.listenerCount(), 0u);
-    EXPECT_EQ(UIAssistant::onScreenResize.listenerCount(), 0u);
-    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(UIAssistant::onShowPage().listenerCount(), 0u);
+    EXPECT_EQ(UIAssistant::onScreenResize().listenerCount(), 0u);
+    EXPECT_EQ(CPanel::uiAnimation(), 0);
 }
 
 TEST_F(UiFixture, LevelRuleRequestsReachTheInterfaceWhileItExists) {

@@ -79,7 +79,7 @@ TEST_F(QuestionTest, SetResultRecordsTheAnswerAndClosesThePanel) {
 
 TEST_F(QuestionTest, QuestionWithoutAnswersLogsAndStaysClosed) {
     int offered = 0;
-    Question::autoAnswer = [&](const std::string&, const std::string&, const Names&) -> std::optional<int> {
+    Question::autoAnswer() = [&](const std::string&, const std::string&, const Names&) -> std::optional<int> {
         ++offered;
         return 0;
     };
@@ -92,7 +92,7 @@ TEST_F(QuestionTest, QuestionWithoutAnswersLogsAndStaysClosed) {
 
 TEST_F(QuestionTest, AutoAnswerAnswersAtOnceWithoutOpeningThePanel) {
     std::vector<std::string> seen;
-    Question::autoAnswer = [&](const std::string& title, const std::string& text, const Names& answers)
+    Question::autoAnswer() = [&](const std::string& title, const std::string& text, const Names& answers)
         -> std::optional<int> {
         seen = {title, text, answers.back()};
         return 1;
@@ -107,7 +107,7 @@ TEST_F(QuestionTest, AutoAnswerAnswersAtOnceWithoutOpeningThePanel) {
 TEST_F(QuestionTest, AutoAnswerThatDeclinesOrIsOutOfRangeLeavesTheQuestionToThePlayer) {
     for (std::optional<int> answer : {std::optional<int>(), std::optional<int>(2), std::optional<int>(-1)}) {
         errors.clear();
-        Question::autoAnswer = [answer](const std::string&, const std::string&, const Names&) { return answer; };
+        Question::autoAnswer() = [answer](const std::string&, const std::string&, const Names&) { return answer; };
         question->Ask("Title", "Text?", {"Yes", "No"});
         EXPECT_TRUE(question->Wait());
         EXPECT_TRUE(Visible("Question"));
@@ -128,7 +128,7 @@ TEST_F(QuestionTest, AskAndWaitLastsUntilTheAnswer) {
 }
 
 TEST_F(QuestionTest, AskAndWaitWithAutoAnswerEndsInTheSameStep) {
-    Question::autoAnswer = [](const std::string&, const std::string&, const Names&) { return std::optional<int>(0); };
+    Question::autoAnswer() = [](const std::string&, const std::string&, const Names&) { return std::optional<int>(0); };
     StartAskAndWait({"Watch", "Give up"});
     EXPECT_TRUE(done);
     EXPECT_EQ(result, 0);
@@ -145,7 +145,7 @@ TEST_F(QuestionTest, AskAndWaitWithoutAQuestionPanelUsesAutoAnswerOrFails) {
     EXPECT_EQ(errors.size(), 1u);
 
     done = false;
-    Question::autoAnswer = [](const std::string&, const std::string&, const Names&) { return std::optional<int>(1); };
+    Question::autoAnswer() = [](const std::string&, const std::string&, const Names&) { return std::optional<int>(1); };
     StartAskAndWait({"Yes", "No"});
     EXPECT_TRUE(done);
     EXPECT_EQ(result, 1);

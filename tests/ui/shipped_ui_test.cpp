@@ -19,7 +19,7 @@ namespace {
 class ShippedUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPanel::uiAnimation = 0;
+        CPanel::uiAnimation() = 0;
         content = scene.CreateNode("Content")->AddPart<Content>();
         content->LoadFile(Resources::LoadText("content/ui"), "ui.xml");
         content->Initialize();

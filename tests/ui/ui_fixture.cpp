@@ -47,13 +47,13 @@ const char* const kUiContent = R"x(<content>
 </content>)x";
 
 void UiFixture::SetUp() {
-    CPanel::uiAnimation = 0;
-    UIAssistant::onShowPage.RemoveAllListeners();
-    UIAssistant::onScreenResize.RemoveAllListeners();
-    UIAssistant::reportShowPage = nullptr;
-    UIAssistant::checkBanners = nullptr;
-    UIAssistant::playSoundtrack = nullptr;
-    Question::autoAnswer = nullptr;
+    CPanel::uiAnimation() = 0;
+    UIAssistant::onShowPage().RemoveAllListeners();
+    UIAssistant::onScreenResize().RemoveAllListeners();
+    UIAssistant::reportShowPage() = nullptr;
+    UIAssistant::checkBanners() = nullptr;
+    UIAssistant::playSoundtrack() = nullptr;
+    Question::autoAnswer() = nullptr;
     RuleServices::hooks() = {};
     Screen::Reset();
     logId = Log::AddCallback([this](LogLevel level, std::string_view line) {
@@ -67,9 +67,9 @@ void UiFixture::SetUp() {
 void UiFixture::TearDown() {
     RuleServices::hooks() = {};
     Log::RemoveCallback(logId);
-    Question::autoAnswer = nullptr;
-    UIAssistant::playSoundtrack = nullptr;
-    UIAssistant::reportShowPage = nullptr;
+    Question::autoAnswer() = nullptr;
+    UIAssistant::playSoundtrack() = nullptr;
+    UIAssistant::reportShowPage() = nullptr;
     Screen::Reset();
 }
 
@@ -77,7 +77,7 @@ void UiFixture::MakeUi(bool start) {
     Node* root = scene.Instantiate(*Content::GetPrefab("TestUI"));
     ui = root->GetPart<UIAssistant>();
     ASSERT_NE(ui, nullptr);
-    UIAssistant::onShowPage.AddListener([this](const UIAssistant::Page& page) { shown.push_back(page.name); });
+    UIAssistant::onShowPage().AddListener([this](const UIAssistant::Page& page) { shown.push_back(page.name); });
     if (start) Frames(1);
 }
 

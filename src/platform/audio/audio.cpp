@@ -1,26 +1,25 @@
 #include "platform/audio/audio.h"
 
-#include <atomic>
-
 #include "platform/audio/silent_audio.h"
+#include "platform/scene/world_state.h"
 
 namespace cascade {
 namespace {
-std::atomic<AudioOutput*> gOutput{nullptr};
+// A game plays through its own output; without one set, it records into a silent one.
+struct AudioState {
+    SilentAudio silent;
+    AudioOutput* output = nullptr;
+};
+AudioState& State() { return WorldState::Of<AudioState>(); }
 }  // namespace
 
-SilentAudio& Audio::silent() {
-    static SilentAudio silentOutput;
-    return silentOutput;
-}
+SilentAudio& Audio::silent() { return State().silent; }
 
 AudioOutput& Audio::output() {
-    AudioOutput* current = gOutput.load(std::memory_order_acquire);
-    return current ? *current : silent();
+    AudioState& state = State();
+    return state.output ? *state.output : state.silent;
 }
 
-void Audio::SetOutput(AudioOutput* output) {
-    gOutput.store(output, std::memory_order_release);
-}
+void Audio::SetOutput(AudioOutput* output) { State().output = output; }
 
 }  // namespace cascade

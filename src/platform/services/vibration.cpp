@@ -1,10 +1,15 @@
 #include "platform/services/vibration.h"
 
 #include "platform/log.h"
+#include "platform/scene/world_state.h"
 
 namespace cascade {
 namespace {
-std::atomic<Vibrator*> gVibrator{nullptr};
+struct VibrationState {
+    DesktopVibrator desktop;
+    Vibrator* current = nullptr;
+};
+VibrationState& State() { return WorldState::Of<VibrationState>(); }
 }  // namespace
 
 void DesktopVibrator::Vibrate(int milliseconds) {
@@ -21,18 +26,13 @@ void DesktopVibrator::Reset() {
     last_.store(0);
 }
 
-DesktopVibrator& DesktopVibrator::instance() {
-    static DesktopVibrator desktopVibrator;
-    return desktopVibrator;
-}
+DesktopVibrator& DesktopVibrator::instance() { return State().desktop; }
 
 Vibrator& VibratorService::current() {
-    Vibrator* set = gVibrator.load(std::memory_order_acquire);
-    return set ? *set : DesktopVibrator::instance();
+    VibrationState& state = State();
+    return state.current ? *state.current : state.desktop;
 }
 
-void VibratorService::SetCurrent(Vibrator* vibrator) {
-    gVibrator.store(vibrator, std::memory_order_release);
-}
+void VibratorService::SetCurrent(Vibrator* vibrator) { State().current = vibrator; }
 
 }  // namespace cascade

@@ -32,7 +32,7 @@ std::vector<ISlotContent*> CollectionGoal::LiveTargets(bool includeDestroying) c
 void CollectionGoal::SetInfo(const LevelGoalInfo& record, SessionInfo*) {
     StopListening();
     if (!toDestroyAllTargets) count = RequiredInt(record, count_parameter);
-    Listen(Project::onSlotContentPrepareToDestroy, [this](ISlotContent* piece) { OnPrepareToDestroy(piece); });
+    Listen(Project::onSlotContentPrepareToDestroy(), [this](ISlotContent* piece) { OnPrepareToDestroy(piece); });
 }
 
 void CollectionGoal::OnPrepareToDestroy(ISlotContent* piece) {

@@ -52,7 +52,7 @@ void ColorCollectionGoal::SetInfo(const LevelGoalInfo& record, SessionInfo* sess
         if (int* existing = Entry(*shown)) *existing = wanted;
         else colorTarget.emplace_back(*shown, wanted);
     }
-    Listen(Project::onSlotContentPrepareToDestroy, [this](ISlotContent* piece) { OnPrepareToDestroy(piece); });
+    Listen(Project::onSlotContentPrepareToDestroy(), [this](ISlotContent* piece) { OnPrepareToDestroy(piece); });
 }
 
 void ColorCollectionGoal::OnPrepareToDestroy(ISlotContent* piece) {

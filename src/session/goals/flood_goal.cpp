@@ -35,10 +35,10 @@ int FloodGoal::Target() const {
 void FloodGoal::SetInfo(const LevelGoalInfo& record, SessionInfo*) {
     StopListening();
     count = RequiredInt(record, count_parameter);
-    Listen(Project::onSlotContentPrepareToDestroy, [this](ISlotContent* piece) { OnPrepareToDestroy(piece); });
+    Listen(Project::onSlotContentPrepareToDestroy(), [this](ISlotContent* piece) { OnPrepareToDestroy(piece); });
     ApplyWaterLevel();
     if (Node* water = sodaLevel.get()) water->SetActive(false);
-    Listen(Project::onLevelStart, [this] { OnLevelStart(); });
+    Listen(Project::onLevelStart(), [this] { OnLevelStart(); });
 }
 
 void FloodGoal::OnLevelStart() {

@@ -27,7 +27,7 @@ std::vector<ISlotContent*> GummyBearGoal::LiveBears() const {
 void GummyBearGoal::SetInfo(const LevelGoalInfo&, SessionInfo*) {
     StopListening();
     // Bears without an icon fly nothing; their counter still follows them.
-    Listen(Project::onSlotContentDestroyed, [this](ISlotContent* piece) {
+    Listen(Project::onSlotContentDestroyed(), [this](ISlotContent* piece) {
         if (IsBear(piece)) Control();
     });
 }

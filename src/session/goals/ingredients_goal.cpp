@@ -1,4 +1,5 @@
 #include "session/goals/ingredients_goal.h"
+#include "platform/scene/world_state.h"
 
 #include <algorithm>
 
@@ -8,6 +9,16 @@
 #include "session/project.h"
 
 namespace cascade {
+
+namespace {
+struct IngredientCounts {
+    int target = 0;
+    int active = 0;
+};
+}  // namespace
+
+int& IngredientsGoal::targetCount() { return WorldState::Of<IngredientCounts>().target; }
+int& IngredientsGoal::activeCount() { return WorldState::Of<IngredientCounts>().active; }
 
 CASCADE_REGISTER_PART(IngredientsGoal, ILevelGoal, [](auto& f) {
     f.Add("counter", &IngredientsGoal::counter).Add("collectionEffect", &IngredientsGoal::collectionEffect);
@@ -21,18 +32,18 @@ bool IngredientsGoal::IsIngredient(const ISlotContent* piece) const {
 
 void IngredientsGoal::SetInfo(const LevelGoalInfo& record, SessionInfo*) {
     StopListening();
-    targetCount = RequiredInt(record, targetCount_parameter);
-    activeCount = RequiredInt(record, activeCount_parameter);
-    Listen(Project::onSlotContentDestroyed, [this](ISlotContent* piece) { OnDestroyed(piece); });
+    targetCount() = RequiredInt(record, targetCount_parameter);
+    activeCount() = RequiredInt(record, activeCount_parameter);
+    Listen(Project::onSlotContentDestroyed(), [this](ISlotContent* piece) { OnDestroyed(piece); });
 }
 
 void IngredientsGoal::OnDestroyed(ISlotContent* piece) {
     if (!IsIngredient(piece)) return;
     Collect(collectionEffect.get(), piece->node(), piece->node()->position(), _counter.get(), ItemColor::Uncolored,
-            false, 0, [] { --targetCount; });
+            false, 0, [] { --targetCount(); });
 }
 
-bool IngredientsGoal::IsComplete() { return targetCount < 1; }
+bool IngredientsGoal::IsComplete() { return targetCount() < 1; }
 bool IngredientsGoal::IsFailed() { return false; }
 
 std::vector<TargetCounter*> IngredientsGoal::GetCurrentCounters(SessionInfo*) {
@@ -53,7 +64,7 @@ std::vector<TargetCounter*> IngredientsGoal::GetPreviewCounters(ILevelGoal* goal
 void IngredientsGoal::ShowValue(TargetCounter* shown) {
     if (!shown) return;
     if (IsComplete()) shown->Complete();
-    else shown->ShowValue(std::to_string(targetCount));
+    else shown->ShowValue(std::to_string(targetCount()));
 }
 
 int IngredientsGoal::GetAssess(const Slot* slot) {
@@ -68,8 +79,8 @@ int IngredientsGoal::GetAssess(const Slot* slot) {
 }
 
 void IngredientsGoal::Serialize(pugi::xml_node element) const {
-    element.append_attribute(targetCount_parameter).set_value(targetCount);
-    element.append_attribute(activeCount_parameter).set_value(activeCount);
+    element.append_attribute(targetCount_parameter).set_value(targetCount());
+    element.append_attribute(activeCount_parameter).set_value(activeCount());
 }
 
 void IngredientsGoal::Deserialize(pugi::xml_node element, LevelGoalInfo& record) const {

@@ -15,8 +15,8 @@ public:
 
     // Ingredients still to bring down, and how many may be on the field at once (read by ingredient
     // generation); shared by every instance.
-    static inline int targetCount = 0;
-    static inline int activeCount = 0;
+    static int& targetCount();
+    static int& activeCount();
 
     // Authored.
     Handle<TargetCounter> counter;

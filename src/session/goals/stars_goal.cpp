@@ -14,7 +14,7 @@ bool StarsGoal::IsComplete() {
 
 bool StarsGoal::IsFailed() { return false; }
 
-Event<>* StarsGoal::GetControlEvent() { return &Project::onReachedTheStar; }
+Event<>* StarsGoal::GetControlEvent() { return &Project::onReachedTheStar(); }
 
 std::vector<TargetCounter*> StarsGoal::GetCurrentCounters(SessionInfo*) {
     TargetCounter* c = MakeCounter(counter.get());
