@@ -38,6 +38,7 @@ std::function<void()>& Project::onDestroyed() { return State().onDestroyed; }
 
 void Project::ClearDelegates() {
     Events& e = events();
+    e.onReleaseStack.RemoveAllListeners();
     e.onStartFillingStack.RemoveAllListeners();
     e.onSlotContentDestroyed.RemoveAllListeners();
     e.onSomeContentDestroyed.RemoveAllListeners();

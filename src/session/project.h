@@ -38,9 +38,9 @@ public:
     static int& randomSeed();
     static void DrawRandomSeed();
 
-    static inline Event<const std::vector<Slot*>&> onReleaseStack;
     // Game-wide events; listeners added during a level are removed by ClearDelegates when it ends.
     struct Events {
+        Event<const std::vector<Slot*>&> onReleaseStack;
         Event<> onStartFillingStack;
         Event<ISlotContent*> onSlotContentDestroyed;
         Event<> onSomeContentDestroyed;
@@ -63,6 +63,7 @@ public:
         Event<PlayingMode> onPlayingModeChanged;
     };
     static Events& events();
+    static Event<const std::vector<Slot*>&>& onReleaseStack() { return events().onReleaseStack; }
     static Event<>& onStartFillingStack() { return events().onStartFillingStack; }
     static Event<ISlotContent*>& onSlotContentDestroyed() { return events().onSlotContentDestroyed; }
     static Event<>& onSomeContentDestroyed() { return events().onSomeContentDestroyed; }

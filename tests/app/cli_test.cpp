@@ -11,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "core/json.h"
+#include "rules/autoplay.h"
 
 namespace cascade {
 namespace {
@@ -104,6 +107,33 @@ TEST(Cli, AutoplaySummaryIsTheSameForTheSameSeeds) {
     EXPECT_EQ(levelA["stuck"].AsInt(), 0);
     for (const char* key : {"wins", "movesUsed", "score", "stars", "simulatedSecondsPerRun"})
         EXPECT_TRUE(levelA[key] == levelB[key]) << key << " differs between runs of the same seeds";
+}
+
+TEST(Cli, GamesInARowInOneProcessPlayAsFreshProcessesDo) {
+    struct Case {
+        int level;
+        std::uint64_t seed;
+    };
+    for (const Case c : {Case{1, 3}, Case{7, 5}, Case{10, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " seed " << c.seed);
+        const AutoplayOutcome first = PlayLevelOnce(c.level, c.seed, AutoplayAgent::Best);
+        PlayLevelOnce(c.level == 1 ? 2 : 1, c.seed + 1, AutoplayAgent::Random);  // another game between
+        const AutoplayOutcome again = PlayLevelOnce(c.level, c.seed, AutoplayAgent::Best);
+        ASSERT_TRUE(first.kind == AutoplayOutcome::Kind::Won || first.kind == AutoplayOutcome::Kind::Lost)
+            << first.detail;
+        EXPECT_EQ(again.kind, first.kind);
+        EXPECT_EQ(again.score, first.score);
+        EXPECT_EQ(again.movesUsed, first.movesUsed);
+        EXPECT_EQ(again.frames, first.frames);
+
+        const CliRun fresh = Cascade(fmt::format("autoplay --level {} --runs 1 --seed {} --jobs 1 --json", c.level, c.seed));
+        ASSERT_EQ(fresh.code, 0) << fresh.out;
+        const JsonValue level = JSONUtility::Deserialize(fresh.out)["levels"][0];
+        EXPECT_EQ(level["wins"].AsInt(), first.kind == AutoplayOutcome::Kind::Won ? 1 : 0);
+        EXPECT_EQ(level["score"]["mean"].AsInt(), first.score);
+        EXPECT_EQ(level["movesUsed"]["mean"].AsInt(), first.movesUsed);
+        EXPECT_NEAR(level["simulatedSecondsPerRun"].AsDouble(), first.simulatedSeconds, 1e-5);
+    }
 }
 
 TEST(Cli, UnknownLevelIsReportedNotHung) {
