@@ -438,7 +438,7 @@ std::shared_ptr<SessionInfo> SessionInfo::FromXml(const std::string& text) {
 }
 
 void SessionInfo::Save(bool force) const {
-    if (!saveSessions) return;
+    if (!saveSessions()) return;
     if (!settings.allowsToSave && !force) return;
     const std::string text = ToXml();
     PreferenceStore& store = Preferences::store();
@@ -448,7 +448,7 @@ void SessionInfo::Save(bool force) const {
 }
 
 std::shared_ptr<SessionInfo> SessionInfo::Load() {
-    if (!saveSessions) return nullptr;
+    if (!saveSessions()) return nullptr;
     PreferenceStore& store = Preferences::store();
     const std::optional<std::string> text = store.GetString(sessionSaveKey);
     if (!text || text->empty()) return nullptr;

@@ -75,8 +75,16 @@ void Node::SetActive(bool active) {
 }
 
 Affine2 Node::localToWorld() const {
+    if (worldValid_) return world_;
     const Affine2 local = Affine2::Compose(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldValid_ = true;
+    return world_;
+}
+
+void Node::InvalidateWorldRecursive() {
+    worldValid_ = false;
+    for (const auto& child : children_) child->InvalidateWorld();
 }
 
 Vector3 Node::position() const {
@@ -84,13 +92,13 @@ Vector3 Node::position() const {
 }
 
 void Node::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->localToWorld().Inverse().Apply(world) : world;
+    SetLocalPosition(parent_ ? parent_->localToWorld().Inverse().Apply(world) : world);
 }
 
 float Node::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
 void Node::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    SetLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 Vector3 Node::lossyScale() const {
@@ -122,6 +130,7 @@ Node* Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node
 Node* Node::AdoptChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
+    raw->InvalidateWorld();
     children_.push_back(std::move(child));
     if (scene_ && raw->scene_ != scene_) {
         raw->SetSceneRecursive(scene_);
@@ -138,6 +147,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
             std::unique_ptr<Node> owned = std::move(*it);
             children_.erase(it);
             owned->parent_ = nullptr;
+            owned->InvalidateWorld();
             return owned;
         }
     }
@@ -172,6 +182,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    InvalidateWorld();
     if (worldPositionStays) {
         SetPosition(world);
         SetRotation(worldRotation);

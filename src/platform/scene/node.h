@@ -44,9 +44,18 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        InvalidateWorld();
+    }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        InvalidateWorld();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        InvalidateWorld();
+    }
 
     // Transform in the world, through every parent.
     Affine2 localToWorld() const;
@@ -148,6 +157,12 @@ private:
     void FillCopy(Node& copy, CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const;
     std::unique_ptr<Node> DetachChild(Node* child);
     void SetSceneRecursive(Scene* scene);
+    // The world transform is kept until this node or a parent moves; a valid node's parents are
+    // all valid, so an invalid node's subtree is invalid too.
+    void InvalidateWorld() {
+        if (worldValid_) InvalidateWorldRecursive();
+    }
+    void InvalidateWorldRecursive();
     void RefreshEnabledRecursive();
     void MarkDestroyRecursive();
 
@@ -157,6 +172,8 @@ private:
     Vector3 localPosition_;
     float localRotation_ = 0.0f;
     Vector3 localScale_ = Vector3::one();
+    mutable Affine2 world_;
+    mutable bool worldValid_ = false;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

@@ -16,7 +16,10 @@ std::vector<Scene*>& LiveScenes() {
 
 }  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)) { LiveScenes().push_back(this); }
+Scene::Scene(std::string name) : name_(std::move(name)) {
+    LiveScenes().push_back(this);
+    WorldState::current_ = &state_;
+}
 
 Scene::~Scene() {
     // Routine frames first: a scope guard inside a part's routine may still use its part.
@@ -25,6 +28,7 @@ Scene::~Scene() {
     roots_.clear();
     state_.Clear();
     std::erase(LiveScenes(), this);
+    WorldState::current_ = LiveScenes().empty() ? nullptr : &LiveScenes().back()->state_;
 }
 
 Scene* Scene::active() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
@@ -39,6 +43,7 @@ Node* Scene::Adopt(std::unique_ptr<Node> tree, Node* parent) {
     if (parent) return parent->AdoptChild(std::move(tree));
     Node* raw = tree.get();
     raw->parent_ = nullptr;
+    raw->InvalidateWorld();
     roots_.push_back(std::move(tree));
     raw->SetSceneRecursive(this);
     CreateTree(raw);

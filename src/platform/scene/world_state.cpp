@@ -12,12 +12,6 @@ std::size_t WorldState::NextTypeId() {
     return next++;
 }
 
-WorldState& WorldState::Current() {
-    Scene* scene = Scene::active();
-    if (!scene) throw std::logic_error("no game is running: game state needs a scene");
-    return scene->state();
-}
-
-bool WorldState::HasCurrent() { return Scene::active() != nullptr; }
+void WorldState::NoGame() { throw std::logic_error("no game is running: game state needs a scene"); }
 
 }  // namespace cascade

@@ -41,8 +41,11 @@ public:
     static T& Of() {
         return Current().Get<T>();
     }
-    static WorldState& Current();
-    static bool HasCurrent();
+    static WorldState& Current() {
+        if (!current_) NoGame();
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // Destroys every state, newest first (a later state may refer to an earlier one).
     void Clear() {
@@ -54,6 +57,12 @@ public:
     }
 
 private:
+    friend class Scene;
+
+    [[noreturn]] static void NoGame();
+    // The active scene's state: the one context the game's code reads, kept in step by Scene.
+    static inline WorldState* current_ = nullptr;
+
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
