@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/scene/cached_cast.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/node.h"
 #include "platform/scene/part.h"
@@ -42,7 +43,7 @@ public:
         for (const Handle<ILiveContent>& h : all()) {
             ILiveContent* piece = h.get();
             if (!piece) continue;
-            T* typed = dynamic_cast<T*>(piece);
+            T* typed = CachedCast<T>(piece);
             if (!typed) continue;
             if (originalNode && piece->original.get() != originalNode) continue;
             if (condition && !condition(typed)) continue;

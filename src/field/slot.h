@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/scene/cached_cast.h"
 #include "content/hit_context.h"
 #include "content/item_color.h"
 #include "core/int2.h"
@@ -96,7 +97,7 @@ public:
     template <typename T>
     T* GetModifier() const {
         for (const auto& m : modifiers)
-            if (T* t = dynamic_cast<T*>(m.get())) return t;
+            if (T* t = CachedCast<T>(m.get())) return t;
         return nullptr;
     }
 

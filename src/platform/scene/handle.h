@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/scene/cached_cast.h"
 #include "platform/scene/object.h"
 
 namespace cascade {
@@ -58,7 +59,7 @@ private:
 // Casts along the class tree; absent when the object is not of the class.
 template <typename T, typename U>
 Handle<T> HandleCast(const Handle<U>& from) {
-    return Handle<T>(dynamic_cast<T*>(from.get()));
+    return Handle<T>(CachedCast<T>(from.get()));
 }
 
 }  // namespace cascade

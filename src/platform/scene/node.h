@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/cached_cast.h"
 #include "platform/math.h"
 #include "platform/scene/part.h"
 #include "platform/scene/part_class.h"
@@ -100,14 +101,14 @@ public:
     template <typename T>
     T* GetPart() const {
         for (const auto& p : parts_)
-            if (auto* t = dynamic_cast<T*>(p.get())) return t;
+            if (auto* t = CachedCast<T>(p.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetParts() const {
         std::vector<T*> out;
         for (const auto& p : parts_)
-            if (auto* t = dynamic_cast<T*>(p.get())) out.push_back(t);
+            if (auto* t = CachedCast<T>(p.get())) out.push_back(t);
         return out;
     }
     // Parts of this node and its subtree, depth first, parent before children.
@@ -151,7 +152,7 @@ private:
     void CollectParts(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& p : parts_)
-            if (auto* t = dynamic_cast<T*>(p.get())) out.push_back(t);
+            if (auto* t = CachedCast<T>(p.get())) out.push_back(t);
         for (const auto& child : children_) child->CollectParts<T>(out, includeInactive);
     }
     void FillCopy(Node& copy, CopyContext& context, std::vector<std::pair<const Part*, Part*>>& parts) const;
