@@ -79,6 +79,23 @@ struct Vector3 {
 
 inline constexpr Vector3 operator*(float k, Vector3 v) { return v * k; }
 
+// An axis-aligned rectangle given by its lower-left corner and its size: atlas areas in texture space.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr bool operator==(const Rect&) const = default;
+
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+};
+
 // RGBA, each channel 0..1.
 struct Color {
     float r = 1.0f;

@@ -146,6 +146,16 @@ struct TextCodec<Color> {
     static std::string Format(Color c) { return fmt::format("{},{},{},{}", c.r, c.g, c.b, c.a); }
 };
 
+// Rectangles as "x,y,width,height".
+template <>
+struct TextCodec<Rect> {
+    static Rect Parse(std::string_view text) {
+        const auto v = ParseFloatList(text, 4, 4);
+        return {v[0], v[1], v[2], v[3]};
+    }
+    static std::string Format(Rect r) { return fmt::format("{},{},{},{}", r.x, r.y, r.width, r.height); }
+};
+
 template <typename T, typename = void>
 struct HasTextCodec : std::false_type {};
 template <typename T>
