@@ -18,7 +18,7 @@ namespace {
 
 // Level 6 of the shipped list: 9x9, five colours. Started and run until it waits for a move.
 struct RestingLevel {
-    GameWorld world{GameWorld::Options{.sceneName = "Bench", .seed = 5}};
+    GameWorld world{GameWorld::Options().WithName("Bench").WithSeed(5)};
     Scene& scene = world.scene();
     FixedClock clock;
     std::shared_ptr<SessionInfo> session;

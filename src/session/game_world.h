@@ -41,6 +41,19 @@ public:
         std::string contentName = "content.xml";
         // The player's settings and saves; an empty in-memory store when null.
         std::shared_ptr<PreferenceStore> store;
+
+        Options& WithName(std::string name) {
+            sceneName = std::move(name);
+            return *this;
+        }
+        Options& WithSeed(std::uint64_t value) {
+            seed = value;
+            return *this;
+        }
+        Options& WithStore(std::shared_ptr<PreferenceStore> value) {
+            store = std::move(value);
+            return *this;
+        }
     };
 
     // Reads the content files and the level list; throws with a clear message when they are broken.

@@ -356,7 +356,6 @@ TEST_F(SlotRendererTest, LookupsFollowTheAtlasTableAndRefuseTheOtherSides) {
 }
 
 TEST(SlotRendererContent, APrototypeSetsEveryDesignedField) {
-    ILiveContent::all().clear();
     Scene scene;
     auto* content = scene.CreateNode("Content")->AddPart<Content>();
     content->LoadFile(R"(<content><prototype name="IceSurface">

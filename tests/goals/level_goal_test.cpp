@@ -218,7 +218,7 @@ TEST_F(GoalBaseTest, KilledGoalsStopListening) {
 }
 
 TEST(ShippedGoals, EveryGoalClassHasAPrototypeNamedAfterIt) {
-    GameWorld world{GameWorld::Options{.sceneName = "ShippedGoals"}};
+    GameWorld world{GameWorld::Options().WithName("ShippedGoals")};
     const std::pair<const char*, const PartClass*> goals[] = {
         {"ColorCollectionGoal", &ColorCollectionGoal::StaticClass()},
         {"CollectionGoal", &CollectionGoal::StaticClass()},

@@ -12,7 +12,7 @@ namespace {
 
 class ShippedLevels : public ::testing::Test {
 protected:
-    GameWorld world{GameWorld::Options{.sceneName = "ShippedLevels"}};
+    GameWorld world{GameWorld::Options().WithName("ShippedLevels")};
     Scene& scene = world.scene();
 };
 

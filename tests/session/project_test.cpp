@@ -39,7 +39,7 @@ TEST(Project, ListenersRunInOrderAndMayRemoveThemselves) {
 }
 
 TEST(Project, SettingsComeFromDataAndTheSeedStaysInRange) {
-    GameWorld world{GameWorld::Options{.seed = 3}};
+    GameWorld world{GameWorld::Options().WithSeed(3)};
     EXPECT_FLOAT_EQ(world.project().slot_offset, 0.7f);
     EXPECT_FLOAT_EQ(world.project().chip_max_velocity, 17.0f);
     for (int i = 0; i < 200; ++i) {

@@ -54,7 +54,7 @@ protected:
     }
     MatchThreeSwapRule* rule() const { return dynamic_cast<MatchThreeSwapRule*>(session->rule.get()); }
 
-    GameWorld world{GameWorld::Options{.sceneName = "RuleFlow", .seed = 21}};
+    GameWorld world{GameWorld::Options().WithName("RuleFlow").WithSeed(21)};
     Scene& scene = world.scene();
     FixedClock clock;
     SessionAssistant* sessions = &world.sessions();

@@ -35,7 +35,7 @@ namespace {
 class Game {
 public:
     explicit Game(std::uint64_t seed, std::shared_ptr<PreferenceStore> store = nullptr)
-        : world(GameWorld::Options{.sceneName = "Game", .seed = seed, .store = std::move(store)}) {
+        : world(GameWorld::Options().WithName("Game").WithSeed(seed).WithStore(std::move(store))) {
         RuleServices::SetAutoAnswer([](const std::string& title, const std::string&, const std::vector<std::string>&) {
             return title == "AI" ? 0 : 1;
         });
