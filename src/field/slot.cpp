@@ -302,13 +302,22 @@ Vector3 Slot::WorldPositionOf(int2 cell) {
 }
 
 void Slot::Update() {
-    // A slot holding two chips at once (a rare race of hand-offs) destroys both.
-    if (node()->childCount() < 3) return;
+    // A slot holding two chips at once (a rare race of hand-offs) destroys both. Chips only arrive
+    // as children, so a slot with fewer than two waits for the next one to be attached.
+    int count = 0;
+    if (node()->childCount() >= 3)
+        for (const auto& child : node()->children())
+            if (child->GetPart<IChip>()) ++count;
+    if (count < 2) {
+        SetUpdating(false);
+        return;
+    }
     std::vector<IChip*> chips;
     for (const auto& child : node()->children())
         if (IChip* c = child->GetPart<IChip>()) chips.push_back(c);
-    if (chips.size() < 2) return;
     for (IChip* c : chips) c->StartDestroying();
 }
+
+void Slot::ChildAttached(Node&) { SetUpdating(true); }
 
 }  // namespace cascade

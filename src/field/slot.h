@@ -118,6 +118,7 @@ public:
 protected:
     void OnCreate() override;
     void Update() override;
+    void ChildAttached(Node& child) override;
 
 private:
     std::array<Handle<Slot>, 9> near_;  // index side + 1, so Null (-1) has its own always-absent entry

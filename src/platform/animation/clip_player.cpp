@@ -92,6 +92,7 @@ std::uint64_t ClipPlayer::StartClip(std::string_view clipName) {
     if (!clip) return 0;
     current_ = static_cast<std::size_t>(clip - clips.data());
     playing_ = true;
+    SetUpdating(true);
     time_ = 0.0;
     // Advancing starts next frame whatever the update order, so a clip always gets whole frames.
     startFrame_ = time().frameCount;
@@ -105,7 +106,11 @@ std::uint64_t ClipPlayer::StartClip(std::string_view clipName) {
 }
 
 void ClipPlayer::Update() {
-    if (!playing_) return;
+    // Idle players leave the frame's pass until the next clip starts.
+    if (!playing_) {
+        SetUpdating(false);
+        return;
+    }
     const Time& t = time();
     if (t.frameCount == startFrame_) return;
     if (current_ >= clips.size()) {

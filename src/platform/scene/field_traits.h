@@ -170,14 +170,17 @@ struct HasDescribe : std::false_type {};
 template <typename T>
 struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<StructFields<T>&>()))>> : std::true_type {};
 
+// A described struct's field table, built once: it depends only on the type.
+template <typename T>
+const StructFields<T>& DescribedFields();
+
 template <typename T, typename Enable = void>
 struct FieldTraits {
     // Described structs copy field by field, so references inside them follow a copied tree.
     static void Copy(const T& from, T& to, const CopyContext& context) {
         if constexpr (HasDescribe<T>::value) {
             to = from;
-            StructFields<T> fields;
-            T::Describe(fields);
+            const StructFields<T>& fields = DescribedFields<T>();
             fields.Copy(from, to, context);
         } else {
             (void)context;
@@ -191,8 +194,7 @@ struct FieldTraits {
             if (source.text) value = TextCodec<T>::Parse(*source.text);
             else if (source.element) value = TextCodec<T>::Parse(source.element.text().get());
         } else if constexpr (HasDescribe<T>::value) {
-            StructFields<T> fields;
-            T::Describe(fields);
+            const StructFields<T>& fields = DescribedFields<T>();
             fields.Read(value, source.element, context);
         } else {
             static_assert(HasTextCodec<T>::value, "this field type has no authored form");
@@ -203,8 +205,7 @@ struct FieldTraits {
         if constexpr (HasTextCodec<T>::value) {
             sink.element.append_attribute(sink.name.c_str()) = TextCodec<T>::Format(value).c_str();
         } else if constexpr (HasDescribe<T>::value) {
-            StructFields<T> fields;
-            T::Describe(fields);
+            const StructFields<T>& fields = DescribedFields<T>();
             fields.Write(value, sink.element.append_child(sink.name.c_str()));
         }
     }
@@ -276,8 +277,7 @@ struct FieldTraits<std::vector<T>> {
             if constexpr (FieldTraits<T>::kIsScalar && HasTextCodec<T>::value) {
                 item.text() = TextCodec<T>::Format(element).c_str();
             } else if constexpr (HasDescribe<T>::value) {
-                StructFields<T> fields;
-                T::Describe(fields);
+                const StructFields<T>& fields = DescribedFields<T>();
                 fields.WriteInto(element, item);
             }
         }
@@ -337,5 +337,15 @@ private:
     };
     std::vector<Entry> entries_;
 };
+
+template <typename T>
+const StructFields<T>& DescribedFields() {
+    static const StructFields<T> fields = [] {
+        StructFields<T> built;
+        T::Describe(built);
+        return built;
+    }();
+    return fields;
+}
 
 }  // namespace cascade

@@ -138,6 +138,7 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
     } else {
         raw->RefreshEnabledRecursive();
     }
+    NotifyChildAttached(*raw);
     return raw;
 }
 
@@ -193,6 +194,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     } else {
         RefreshEnabledRecursive();
     }
+    if (parent_ && parent_ == newParent) parent_->NotifyChildAttached(*this);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -291,19 +293,28 @@ void Node::RefreshEnabledRecursive() {
         if (!active) part->StopAllRoutines();  // deactivating a node ends its routines
         if (should && !part->enableCalled_) {
             part->enableCalled_ = true;
+            scene_->SyncRunnable(part);
             Guarded(part, "OnEnable", [&] { part->OnEnable(); });
         } else if (!should && part->enableCalled_) {
             part->enableCalled_ = false;
+            scene_->SyncRunnable(part);
             Guarded(part, "OnDisable", [&] { part->OnDisable(); });
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshEnabledRecursive();
 }
 
+void Node::NotifyChildAttached(Node& child) {
+    if (!scene_) return;
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i]->created_) Guarded(parts_[i].get(), "ChildAttached", [&] { parts_[i]->ChildAttached(child); });
+}
+
 void Node::MarkDestroyRecursive() {
     destroyRequested_ = true;
     for (const auto& part : parts_) {
         part->destroyRequested_ = true;
+        if (scene_) scene_->SyncRunnable(part.get());
         part->StopAllRoutines();
     }
     for (const auto& child : children_) child->MarkDestroyRecursive();

@@ -166,6 +166,7 @@ private:
     void InvalidateWorldRecursive();
     void RefreshEnabledRecursive();
     void MarkDestroyRecursive();
+    void NotifyChildAttached(Node& child);
 
     std::string name_;
     bool active_ = true;

@@ -24,6 +24,12 @@ Part::~Part() {
 void Part::Update() { hasUpdate_ = false; }
 void Part::LateUpdate() { hasLateUpdate_ = false; }
 
+void Part::SetUpdating(bool updating) {
+    if (hasUpdate_ == updating) return;
+    hasUpdate_ = updating;
+    if (updating && updateIndex_ == kNoIndex && registered_) scene()->RejoinUpdates(this);
+}
+
 const std::string& Part::name() const {
     static const std::string kNone;
     return node_ ? node_->name() : kNone;

@@ -8,11 +8,14 @@
 //   Update     every frame; then the routines are stepped; then
 //   LateUpdate every frame
 // A class that does not override Update or LateUpdate costs nothing per frame: the engine drops it
-// from that pass after the first call reaches the empty base hook.
+// from that pass after the first call reaches the empty base hook. A part whose Update has nothing
+// to do for a while calls SetUpdating(false) and SetUpdating(true) when it has again; it then
+// rejoins the pass at its old place, so parts update in the same order as if it had never left.
 //   OnDisable  each time it stops being enabled and active (and before OnDestroy)
 //   OnDestroy  once, at the end of the frame in which it or its node was destroyed
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +60,9 @@ public:
     template <typename T>
     T* GetPart() const;
 
+    // Whether the scene calls Update (see above).
+    void SetUpdating(bool updating);
+
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -65,6 +71,8 @@ protected:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A node was attached under this part's node.
+    virtual void ChildAttached(Node&) {}
 
 private:
     friend class Node;
@@ -81,8 +89,10 @@ private:
     bool destroyRequested_ = false;
     // Where the part sits in its scene's update lists; kNoIndex when it is not there.
     static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    std::uint64_t joinOrder_ = 0;
     std::size_t updateIndex_ = kNoIndex;
     std::size_t lateUpdateIndex_ = kNoIndex;
+    bool registered_ = false;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
     std::vector<RoutineHandle> routines_;

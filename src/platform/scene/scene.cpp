@@ -62,27 +62,69 @@ Node* Scene::Find(std::string_view path) const {
 }
 
 void Scene::RegisterPart(Part* part) {
+    if (part->registered_) return;
+    part->registered_ = true;
     ++partCount_;
+    part->joinOrder_ = nextJoinOrder_++;
+    part->hasUpdate_ = true;
     part->updateIndex_ = updates_.size();
-    updates_.push_back(part);
+    updates_.push_back({part, part->joinOrder_, false});
     if (part->hasLateUpdate_) {
         part->lateUpdateIndex_ = lateUpdates_.size();
-        lateUpdates_.push_back(part);
+        lateUpdates_.push_back({part, part->joinOrder_, false});
     }
 }
 
 void Scene::UnregisterPart(Part* part) {
-    if (part->updateIndex_ < updates_.size() && updates_[part->updateIndex_] == part) {
-        updates_[part->updateIndex_] = nullptr;
-        ++nullUpdates_;
-        --partCount_;
-    }
-    if (part->lateUpdateIndex_ < lateUpdates_.size() && lateUpdates_[part->lateUpdateIndex_] == part) {
-        lateUpdates_[part->lateUpdateIndex_] = nullptr;
-        ++nullLateUpdates_;
-    }
+    if (!part->registered_) return;
+    part->registered_ = false;
+    --partCount_;
+    if (part->updateIndex_ < updates_.size() && updates_[part->updateIndex_].part == part)
+        DropUpdate(part->updateIndex_);
+    if (part->lateUpdateIndex_ < lateUpdates_.size() && lateUpdates_[part->lateUpdateIndex_].part == part)
+        DropLateUpdate(part->lateUpdateIndex_);
     part->updateIndex_ = Part::kNoIndex;
     part->lateUpdateIndex_ = Part::kNoIndex;
+}
+
+void Scene::DropUpdate(std::size_t index) {
+    updates_[index].part->updateIndex_ = Part::kNoIndex;
+    updates_[index].part = nullptr;
+    ++nullUpdates_;
+}
+
+void Scene::DropLateUpdate(std::size_t index) {
+    lateUpdates_[index].part->lateUpdateIndex_ = Part::kNoIndex;
+    lateUpdates_[index].part = nullptr;
+    ++nullLateUpdates_;
+}
+
+void Scene::SyncRunnable(Part* part) {
+    const bool runnable = part->created_ && part->enableCalled_ && !part->destroyRequested_;
+    if (part->updateIndex_ < updates_.size()) updates_[part->updateIndex_].runnable = runnable;
+    if (part->lateUpdateIndex_ < lateUpdates_.size()) lateUpdates_[part->lateUpdateIndex_].runnable = runnable;
+}
+
+void Scene::RejoinUpdates(Part* part) {
+    const auto at = std::lower_bound(updates_.begin(), updates_.end(), part->joinOrder_,
+                                     [](const UpdateEntry& e, std::uint64_t order) { return e.order < order; });
+    const std::size_t index = static_cast<std::size_t>(at - updates_.begin());
+    updates_.insert(at, {part, part->joinOrder_, false});
+    for (std::size_t i = index; i < updates_.size(); ++i)
+        if (updates_[i].part) updates_[i].part->updateIndex_ = i;
+    SyncRunnable(part);
+    if (updating_) {
+        // Where the pass would have found the part had it never left: still ahead, or passed.
+        if (index <= cursor_) ++cursor_;
+        ++bound_;
+    }
+}
+
+std::size_t Scene::runnableUpdateCount() const {
+    std::size_t n = 0;
+    for (const UpdateEntry& e : updates_)
+        if (e.part && e.runnable) ++n;
+    return n;
 }
 
 void Scene::CreatePart(Part* part) {
@@ -115,41 +157,41 @@ void Scene::Destroy(Node* node) {
 void Scene::Destroy(Part* part) {
     if (!part || part->scene() != this || part->destroyRequested_) return;
     part->destroyRequested_ = true;
+    SyncRunnable(part);
     part->StopAllRoutines();
     pendingParts_.emplace_back(part);
 }
 
 void Scene::RunUpdates() {
-    // A part that joins during the pass is updated from the next frame.
-    const std::size_t count = updates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Part* part = updates_[i];
-        if (!part || part->destroyRequested_ || !part->created_ || !part->enableCalled_) continue;
+    // A part that joins during the pass is updated from the next frame; one that rejoins is found
+    // where it always stood.
+    updating_ = true;
+    bound_ = updates_.size();
+    for (cursor_ = 0; cursor_ < bound_; ++cursor_) {
+        const UpdateEntry& entry = updates_[cursor_];
+        if (!entry.part || !entry.runnable) continue;
+        Part* part = entry.part;
+        if (part->destroyRequested_ || !part->created_ || !part->enableCalled_) continue;
         if (!part->started_) {
             part->started_ = true;
             Guarded(part, "Start", [&] { part->Start(); });
-            if (updates_[i] != part || part->destroyRequested_ || !part->enableCalled_) continue;
+            if (updates_[cursor_].part != part || part->destroyRequested_ || !part->enableCalled_) continue;
         }
-        Guarded(part, "Update", [&] { part->Update(); });
-        if (!part->hasUpdate_ && updates_[i] == part) {
-            updates_[i] = nullptr;
-            ++nullUpdates_;
-            part->updateIndex_ = Part::kNoIndex;
-        }
+        if (part->hasUpdate_) Guarded(part, "Update", [&] { part->Update(); });
+        if (!part->hasUpdate_ && updates_[cursor_].part == part) DropUpdate(cursor_);
     }
+    updating_ = false;
 }
 
 void Scene::RunLateUpdates() {
     const std::size_t count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Part* part = lateUpdates_[i];
-        if (!part || part->destroyRequested_ || !part->created_ || !part->enableCalled_ || !part->started_) continue;
+        const UpdateEntry& entry = lateUpdates_[i];
+        if (!entry.part || !entry.runnable) continue;
+        Part* part = entry.part;
+        if (part->destroyRequested_ || !part->created_ || !part->enableCalled_ || !part->started_) continue;
         Guarded(part, "LateUpdate", [&] { part->LateUpdate(); });
-        if (!part->hasLateUpdate_ && lateUpdates_[i] == part) {
-            lateUpdates_[i] = nullptr;
-            ++nullLateUpdates_;
-            part->lateUpdateIndex_ = Part::kNoIndex;
-        }
+        if (!part->hasLateUpdate_ && lateUpdates_[i].part == part) DropLateUpdate(i);
     }
 }
 
@@ -243,14 +285,15 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::CompactUpdateLists() {
+    const auto gone = [](const UpdateEntry& e) { return e.part == nullptr; };
     if (nullUpdates_ > 0 && nullUpdates_ * 4 >= updates_.size()) {
-        std::erase(updates_, nullptr);
-        for (std::size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
+        std::erase_if(updates_, gone);
+        for (std::size_t i = 0; i < updates_.size(); ++i) updates_[i].part->updateIndex_ = i;
         nullUpdates_ = 0;
     }
     if (nullLateUpdates_ > 0 && nullLateUpdates_ * 4 >= lateUpdates_.size()) {
-        std::erase(lateUpdates_, nullptr);
-        for (std::size_t i = 0; i < lateUpdates_.size(); ++i) lateUpdates_[i]->lateUpdateIndex_ = i;
+        std::erase_if(lateUpdates_, gone);
+        for (std::size_t i = 0; i < lateUpdates_.size(); ++i) lateUpdates_[i].part->lateUpdateIndex_ = i;
         nullLateUpdates_ = 0;
     }
 }

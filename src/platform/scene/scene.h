@@ -80,6 +80,8 @@ public:
     // Start or override Update or LateUpdate).
     std::size_t partCount() const { return partCount_; }
     std::size_t updatedPartCount() const { return updates_.size() - nullUpdates_; }
+    // Parts of that pass whose Update the frame calls (enabled, active, not being destroyed).
+    std::size_t runnableUpdateCount() const;
 
 private:
     friend class Node;
@@ -89,8 +91,18 @@ private:
     void UnregisterPart(Part* part);
     void CreateTree(Node* root);
     void CreatePart(Part* part);
+    struct UpdateEntry {
+        Part* part;
+        std::uint64_t order;  // the part's joining order; the lists stay sorted by it
+        bool runnable;        // enabled, active and not being destroyed: read without touching the part
+    };
+
     void RunUpdates();
     void RunLateUpdates();
+    void RejoinUpdates(Part* part);
+    void SyncRunnable(Part* part);
+    void DropUpdate(std::size_t index);
+    void DropLateUpdate(std::size_t index);
     void FlushDestroyed();
     void CompactUpdateLists();
     std::unique_ptr<Node> DetachDestroyed(Node* node);
@@ -107,8 +119,13 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     // In joining order; a part leaves them (its entry turns null until the frame ends) once it
     // shows it has nothing to do there.
-    std::vector<Part*> updates_;
-    std::vector<Part*> lateUpdates_;
+    std::vector<UpdateEntry> updates_;
+    std::vector<UpdateEntry> lateUpdates_;
+    std::uint64_t nextJoinOrder_ = 0;
+    // The Update pass in progress: its position and end, kept in step when a part rejoins.
+    bool updating_ = false;
+    std::size_t cursor_ = 0;
+    std::size_t bound_ = 0;
     std::size_t nullUpdates_ = 0;
     std::size_t nullLateUpdates_ = 0;
     std::size_t partCount_ = 0;
