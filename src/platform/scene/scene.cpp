@@ -64,68 +64,52 @@ Node* Scene::Find(std::string_view path) const {
 void Scene::RegisterPart(Part* part) {
     if (part->registered_) return;
     part->registered_ = true;
-    ++partCount_;
     part->joinOrder_ = nextJoinOrder_++;
-    part->hasUpdate_ = true;
-    part->updateIndex_ = updates_.size();
-    updates_.push_back({part, part->joinOrder_, false});
-    if (part->hasLateUpdate_) {
-        part->lateUpdateIndex_ = lateUpdates_.size();
-        lateUpdates_.push_back({part, part->joinOrder_, false});
-    }
+    ++partCount_;
 }
 
 void Scene::UnregisterPart(Part* part) {
     if (!part->registered_) return;
     part->registered_ = false;
     --partCount_;
-    if (part->updateIndex_ < updates_.size() && updates_[part->updateIndex_].part == part)
-        DropUpdate(part->updateIndex_);
-    if (part->lateUpdateIndex_ < lateUpdates_.size() && lateUpdates_[part->lateUpdateIndex_].part == part)
-        DropLateUpdate(part->lateUpdateIndex_);
-    part->updateIndex_ = Part::kNoIndex;
-    part->lateUpdateIndex_ = Part::kNoIndex;
+    LeavePass(updates_, part, &Part::updateIndex_, nullUpdates_);
+    LeavePass(lateUpdates_, part, &Part::lateUpdateIndex_, nullLateUpdates_);
 }
 
-void Scene::DropUpdate(std::size_t index) {
-    updates_[index].part->updateIndex_ = Part::kNoIndex;
-    updates_[index].part = nullptr;
-    ++nullUpdates_;
-}
-
-void Scene::DropLateUpdate(std::size_t index) {
-    lateUpdates_[index].part->lateUpdateIndex_ = Part::kNoIndex;
-    lateUpdates_[index].part = nullptr;
-    ++nullLateUpdates_;
-}
-
+// Parts take part in a pass only while they are runnable (enabled, active, not being destroyed)
+// and have something to do there; the lists stay sorted by joining order.
 void Scene::SyncRunnable(Part* part) {
+    if (!part->registered_) return;
     const bool runnable = part->created_ && part->enableCalled_ && !part->destroyRequested_;
-    if (part->updateIndex_ < updates_.size()) updates_[part->updateIndex_].runnable = runnable;
-    if (part->lateUpdateIndex_ < lateUpdates_.size()) lateUpdates_[part->lateUpdateIndex_].runnable = runnable;
+    if (runnable && (part->hasUpdate_ || !part->started_)) JoinPass(updates_, part, &Part::updateIndex_, updatePass_);
+    else LeavePass(updates_, part, &Part::updateIndex_, nullUpdates_);
+    if (runnable && part->started_ && part->hasLateUpdate_)
+        JoinPass(lateUpdates_, part, &Part::lateUpdateIndex_, latePass_);
+    else LeavePass(lateUpdates_, part, &Part::lateUpdateIndex_, nullLateUpdates_);
 }
 
-void Scene::RejoinUpdates(Part* part) {
-    const auto at = std::lower_bound(updates_.begin(), updates_.end(), part->joinOrder_,
+void Scene::JoinPass(std::vector<UpdateEntry>& list, Part* part, std::size_t Part::*index, Pass& pass) {
+    if (part->*index != Part::kNoIndex) return;
+    const auto at = std::lower_bound(list.begin(), list.end(), part->joinOrder_,
                                      [](const UpdateEntry& e, std::uint64_t order) { return e.order < order; });
-    const std::size_t index = static_cast<std::size_t>(at - updates_.begin());
-    updates_.insert(at, {part, part->joinOrder_, false});
-    for (std::size_t i = index; i < updates_.size(); ++i)
-        if (updates_[i].part) updates_[i].part->updateIndex_ = i;
-    SyncRunnable(part);
-    if (updating_) {
-        // Where the pass would have found the part had it never left: still ahead, or passed.
-        if (index <= cursor_) ++cursor_;
-        ++bound_;
-    }
+    const std::size_t position = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, {part, part->joinOrder_});
+    for (std::size_t i = position; i < list.size(); ++i)
+        if (list[i].part) list[i].part->*index = i;
+    // A pass in progress finds the part where it would have stood: ahead of it, or already passed.
+    if (pass.running && position <= pass.cursor) ++pass.cursor;
 }
 
-std::size_t Scene::runnableUpdateCount() const {
-    std::size_t n = 0;
-    for (const UpdateEntry& e : updates_)
-        if (e.part && e.runnable) ++n;
-    return n;
+void Scene::LeavePass(std::vector<UpdateEntry>& list, Part* part, std::size_t Part::*index, std::size_t& nulls) {
+    const std::size_t i = part->*index;
+    if (i < list.size() && list[i].part == part) {
+        list[i].part = nullptr;
+        ++nulls;
+    }
+    part->*index = Part::kNoIndex;
 }
+
+void Scene::RejoinUpdates(Part* part) { SyncRunnable(part); }
 
 void Scene::CreatePart(Part* part) {
     if (part->created_) return;
@@ -163,36 +147,37 @@ void Scene::Destroy(Part* part) {
 }
 
 void Scene::RunUpdates() {
-    // A part that joins during the pass is updated from the next frame; one that rejoins is found
+    // Parts that join during the pass are updated from the next frame; one that rejoins is found
     // where it always stood.
-    updating_ = true;
-    bound_ = updates_.size();
-    for (cursor_ = 0; cursor_ < bound_; ++cursor_) {
-        const UpdateEntry& entry = updates_[cursor_];
-        if (!entry.part || !entry.runnable) continue;
-        Part* part = entry.part;
-        if (part->destroyRequested_ || !part->created_ || !part->enableCalled_) continue;
+    updatePass_ = {true, 0, nextJoinOrder_};
+    for (; updatePass_.cursor < updates_.size() && updates_[updatePass_.cursor].order < updatePass_.endOrder;
+         ++updatePass_.cursor) {
+        Part* part = updates_[updatePass_.cursor].part;
+        if (!part || part->destroyRequested_ || !part->created_ || !part->enableCalled_) continue;
         if (!part->started_) {
             part->started_ = true;
             Guarded(part, "Start", [&] { part->Start(); });
-            if (updates_[cursor_].part != part || part->destroyRequested_ || !part->enableCalled_) continue;
+            if (part->hasLateUpdate_) SyncRunnable(part);
+            if (updates_[updatePass_.cursor].part != part || part->destroyRequested_ || !part->enableCalled_) continue;
         }
         if (part->hasUpdate_) Guarded(part, "Update", [&] { part->Update(); });
-        if (!part->hasUpdate_ && updates_[cursor_].part == part) DropUpdate(cursor_);
+        if (!part->hasUpdate_ && updates_[updatePass_.cursor].part == part)
+            LeavePass(updates_, part, &Part::updateIndex_, nullUpdates_);
     }
-    updating_ = false;
+    updatePass_.running = false;
 }
 
 void Scene::RunLateUpdates() {
-    const std::size_t count = lateUpdates_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const UpdateEntry& entry = lateUpdates_[i];
-        if (!entry.part || !entry.runnable) continue;
-        Part* part = entry.part;
-        if (part->destroyRequested_ || !part->created_ || !part->enableCalled_ || !part->started_) continue;
+    latePass_ = {true, 0, nextJoinOrder_};
+    for (; latePass_.cursor < lateUpdates_.size() && lateUpdates_[latePass_.cursor].order < latePass_.endOrder;
+         ++latePass_.cursor) {
+        Part* part = lateUpdates_[latePass_.cursor].part;
+        if (!part || part->destroyRequested_ || !part->created_ || !part->enableCalled_ || !part->started_) continue;
         Guarded(part, "LateUpdate", [&] { part->LateUpdate(); });
-        if (!part->hasLateUpdate_ && lateUpdates_[i].part == part) DropLateUpdate(i);
+        if (!part->hasLateUpdate_ && lateUpdates_[latePass_.cursor].part == part)
+            LeavePass(lateUpdates_, part, &Part::lateUpdateIndex_, nullLateUpdates_);
     }
+    latePass_.running = false;
 }
 
 void Scene::Frame(float unscaledDelta) {

@@ -76,12 +76,10 @@ public:
     // returns whether `done` held.
     bool RunUntil(const std::function<bool()>& done, std::int64_t maxFrames, Clock& clock);
 
-    // Live parts in the scene, and how many of them the frame visits (those that still wait for
-    // Start or override Update or LateUpdate).
+    // Live parts in the scene, and how many of them the frame's Update pass visits: those enabled
+    // and active that still wait for Start or have work in Update.
     std::size_t partCount() const { return partCount_; }
     std::size_t updatedPartCount() const { return updates_.size() - nullUpdates_; }
-    // Parts of that pass whose Update the frame calls (enabled, active, not being destroyed).
-    std::size_t runnableUpdateCount() const;
 
 private:
     friend class Node;
@@ -92,17 +90,22 @@ private:
     void CreateTree(Node* root);
     void CreatePart(Part* part);
     struct UpdateEntry {
-        Part* part;
+        Part* part;           // null once it left; the entry goes when the frame ends
         std::uint64_t order;  // the part's joining order; the lists stay sorted by it
-        bool runnable;        // enabled, active and not being destroyed: read without touching the part
+    };
+    // A pass over one list: where it is, and the joining order from which parts wait for the next.
+    struct Pass {
+        bool running = false;
+        std::size_t cursor = 0;
+        std::uint64_t endOrder = 0;
     };
 
     void RunUpdates();
     void RunLateUpdates();
     void RejoinUpdates(Part* part);
     void SyncRunnable(Part* part);
-    void DropUpdate(std::size_t index);
-    void DropLateUpdate(std::size_t index);
+    static void JoinPass(std::vector<UpdateEntry>& list, Part* part, std::size_t Part::*index, Pass& pass);
+    static void LeavePass(std::vector<UpdateEntry>& list, Part* part, std::size_t Part::*index, std::size_t& nulls);
     void FlushDestroyed();
     void CompactUpdateLists();
     std::unique_ptr<Node> DetachDestroyed(Node* node);
@@ -122,10 +125,8 @@ private:
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> lateUpdates_;
     std::uint64_t nextJoinOrder_ = 0;
-    // The Update pass in progress: its position and end, kept in step when a part rejoins.
-    bool updating_ = false;
-    std::size_t cursor_ = 0;
-    std::size_t bound_ = 0;
+    Pass updatePass_;
+    Pass latePass_;
     std::size_t nullUpdates_ = 0;
     std::size_t nullLateUpdates_ = 0;
     std::size_t partCount_ = 0;
