@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/canvas.h"
 
 namespace cascade::render {
@@ -28,11 +30,19 @@ TEST(Blur, SpreadsASquareAndKeepsItsTotalAlpha) {
     EXPECT_NEAR(p.g * 2, p.r, 2);
 }
 
+TEST(Blur, AHugeSigmaSpreadsOverTheWholeImage) {
+    Image image(16, 16);
+    image.At(8, 8) = {255, 255, 255, 255};
+    GaussianBlur(image, 1e9f);
+    EXPECT_LE(image.At(8, 8).a, 1);
+}
+
 TEST(Blur, IsSymmetricAndLeavesTinySigmasAlone) {
     Image image(33, 33);
     image.At(16, 16) = {255, 255, 255, 255};
     const Image original = image;
     GaussianBlur(image, 0.3f);
+    GaussianBlur(image, std::nanf(""));
     EXPECT_EQ(image, original);
     GaussianBlur(image, 2.0f);
     EXPECT_EQ(image.At(12, 16), image.At(20, 16));

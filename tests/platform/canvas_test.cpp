@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -196,6 +197,24 @@ TEST(Canvas, ShapesFarOutsideOrDegenerateDrawNothing) {
     canvas.Fill(Path().AddRect({0, 0}, {16, 16}), Paint::Linear({0, 0}, {1, 0}, {{0.0f, Color::white()}}));
     canvas.Restore();
     EXPECT_EQ(CoveredArea(image), 0.0f);
+}
+
+TEST(Canvas, NonFiniteAndHugeCoordinatesNeitherCrashNorSpill) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    Image image(16, 16);
+    Canvas canvas(image);
+    canvas.Fill(Path().MoveTo({nan, 2}).LineTo({8, nan}).LineTo({12, 12}), kWhite);
+    canvas.Fill(Path().AddCircle({8, 8}, nan), kWhite);
+    canvas.Stroke(Path().AddCircle({8, 8}, 4), kWhite, nan);
+    canvas.Stroke(Path().MoveTo({inf, 0}).LineTo({4, 4}), kWhite, 2.0f);
+    EXPECT_LT(CoveredArea(image), 16.0f * 16.0f);
+    Image whole(16, 16);
+    Canvas(whole).Fill(Path().AddRect({-1e20f, -1e20f}, {2e20f, 2e20f}), kWhite);
+    EXPECT_NEAR(CoveredArea(whole), 256.0f, 0.5f);
+    Image thin(16, 16);
+    Canvas(thin).Fill(Path().MoveTo({-1e9f, 4}).LineTo({1e9f, 4.5f}).LineTo({1e9f, 12}).LineTo({-1e9f, 12}),
+                      kWhite);
+    EXPECT_NEAR(thin.At(8, 8).a, 255, 1);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/render/atlas.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/render/skyline_packer.h"
 
@@ -61,6 +63,49 @@ void PutExtruded(Image& atlas, const Image& picture, const PixelRect& cell, int 
     }
 }
 
+// The orders tried, each a strict order (ties broken by name): tallest first, largest first, longest side
+// first, widest first. Skylines pack best from tall to short, but a set that nearly fills its atlas may
+// need another order.
+using PictureOrder = bool (*)(const AtlasPicture&, const AtlasPicture&);
+
+template <class Key>
+bool ByKeyThenName(const AtlasPicture& a, const AtlasPicture& b, Key key) {
+    const auto ka = key(a.image), kb = key(b.image);
+    return ka != kb ? ka > kb : a.name < b.name;
+}
+
+const std::array<PictureOrder, 4> kOrders = {
+    [](const AtlasPicture& a, const AtlasPicture& b) {
+        return ByKeyThenName(a, b, [](const Image& i) { return std::pair(i.Height(), i.Width()); });
+    },
+    [](const AtlasPicture& a, const AtlasPicture& b) {
+        return ByKeyThenName(a, b,
+                             [](const Image& i) { return std::pair(i.Width() * i.Height(), i.Height()); });
+    },
+    [](const AtlasPicture& a, const AtlasPicture& b) {
+        return ByKeyThenName(
+            a, b, [](const Image& i) { return std::pair(std::max(i.Width(), i.Height()), i.Height()); });
+    },
+    [](const AtlasPicture& a, const AtlasPicture& b) {
+        return ByKeyThenName(a, b, [](const Image& i) { return std::pair(i.Width(), i.Height()); });
+    },
+};
+
+Atlas Assemble(const std::vector<AtlasPicture>& pictures, const std::vector<PixelRect>& cells, int width,
+               int height, int padding) {
+    Image image(width, height);
+    Atlas::RegionMap regions;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Image& picture = pictures[i].image;
+        PutExtruded(image, picture, cells[i], padding);
+        const PixelRect inner{cells[i].x + padding, cells[i].y + padding, picture.Width(), picture.Height()};
+        const auto u = [&](int x) { return static_cast<float>(x) / static_cast<float>(width); };
+        const auto v = [&](int y) { return static_cast<float>(y) / static_cast<float>(height); };
+        regions[pictures[i].name] = {inner, u(inner.x), v(inner.y), u(inner.Right()), v(inner.Bottom())};
+    }
+    return Atlas(std::move(image), std::move(regions));
+}
+
 }  // namespace
 
 const AtlasRegion* Atlas::Find(std::string_view name) const {
@@ -75,11 +120,6 @@ const AtlasRegion& Atlas::Get(std::string_view name) const {
 
 Atlas PackAtlas(std::vector<AtlasPicture> pictures, const AtlasOptions& options) {
     CheckPictures(pictures, options);
-    std::sort(pictures.begin(), pictures.end(), [](const AtlasPicture& a, const AtlasPicture& b) {
-        if (a.image.Height() != b.image.Height()) return a.image.Height() > b.image.Height();
-        if (a.image.Width() != b.image.Width()) return a.image.Width() > b.image.Width();
-        return a.name < b.name;
-    });
     long area = 0;
     for (const AtlasPicture& p : pictures) {
         area += static_cast<long>(p.image.Width() + 2 * options.padding) *
@@ -87,21 +127,12 @@ Atlas PackAtlas(std::vector<AtlasPicture> pictures, const AtlasOptions& options)
     }
     for (const auto& [width, height] : CandidateSizes(options.maxSize)) {
         if (static_cast<long>(width) * height < area) continue;
-        const std::optional<std::vector<PixelRect>> cells = TryPack(pictures, options.padding, width, height);
-        if (!cells) continue;
-        Atlas atlas;
-        atlas.image_ = Image(width, height);
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const PixelRect& cell = (*cells)[i];
-            PutExtruded(atlas.image_, pictures[i].image, cell, options.padding);
-            const PixelRect inner{cell.x + options.padding, cell.y + options.padding,
-                                  pictures[i].image.Width(), pictures[i].image.Height()};
-            const auto u = [&](int x) { return static_cast<float>(x) / static_cast<float>(width); };
-            const auto v = [&](int y) { return static_cast<float>(y) / static_cast<float>(height); };
-            atlas.regions_[pictures[i].name] = {inner, u(inner.x), v(inner.y), u(inner.Right()),
-                                                v(inner.Bottom())};
+        for (const PictureOrder order : kOrders) {
+            std::sort(pictures.begin(), pictures.end(), order);
+            const std::optional<std::vector<PixelRect>> cells =
+                TryPack(pictures, options.padding, width, height);
+            if (cells) return Assemble(pictures, *cells, width, height, options.padding);
         }
-        return atlas;
     }
     throw AtlasError(std::to_string(pictures.size()) + " pictures (" + std::to_string(area) +
                      " pixels with padding) do not fit one " + SizeText(options.maxSize, options.maxSize) +

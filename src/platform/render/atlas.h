@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/render/image.h"
@@ -38,17 +39,20 @@ struct AtlasOptions {
 
 class Atlas {
 public:
+    using RegionMap = std::map<std::string, AtlasRegion, std::less<>>;
+
+    Atlas() = default;
+    Atlas(Image image, RegionMap regions) : image_(std::move(image)), regions_(std::move(regions)) {}
+
     const Image& GetImage() const { return image_; }
     const AtlasRegion* Find(std::string_view name) const;
     // Throws AtlasError naming the picture when it is not in the atlas.
     const AtlasRegion& Get(std::string_view name) const;
-    const std::map<std::string, AtlasRegion, std::less<>>& Regions() const { return regions_; }
+    const RegionMap& Regions() const { return regions_; }
 
 private:
-    friend Atlas PackAtlas(std::vector<AtlasPicture> pictures, const AtlasOptions& options);
-
     Image image_;
-    std::map<std::string, AtlasRegion, std::less<>> regions_;
+    RegionMap regions_;
 };
 
 // Packs the pictures into the smallest atlas that holds them all, tallest first (ties by name, so the

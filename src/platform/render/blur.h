@@ -7,7 +7,7 @@
 
 namespace cascade::render {
 
-// Blurs in place; sigma is in pixels, and below half a pixel nothing changes.
+// Blurs in place; sigma is in pixels, and below half a pixel (or not a number) nothing changes.
 void GaussianBlur(Image& image, float sigma);
 
 }  // namespace cascade::render

@@ -11,14 +11,15 @@ namespace {
 // Coverage below this is not worth a pixel write (less than a quarter of one 8-bit step).
 constexpr float kMinCoverage = 1.0f / 1024.0f;
 
+std::uint8_t Over(float source, std::uint8_t dest, float keep) {
+    return static_cast<std::uint8_t>(
+        std::min(255.0f, source * 255.0f + static_cast<float>(dest) * keep + 0.5f));
+}
+
 // Source over for premultiplied colours: d = s + d * (1 - s.a).
-void BlendPixel(Rgba8& d, PremulColor s) {
+inline void BlendPixel(Rgba8& d, PremulColor s) {
     const float keep = 1.0f - s.a;
-    const auto mix = [keep](float source, std::uint8_t dest) {
-        return static_cast<std::uint8_t>(
-            std::min(255.0f, source * 255.0f + static_cast<float>(dest) * keep + 0.5f));
-    };
-    d = {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), mix(s.a, d.a)};
+    d = {Over(s.r, d.r, keep), Over(s.g, d.g, keep), Over(s.b, d.b, keep), Over(s.a, d.a, keep)};
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ constexpr int kMaxCurvePieces = 256;
 // Wang's bound: pieces for a Bézier with largest second difference `dd` so chords stay within tolerance.
 int CurvePieces(float dd, float degreeFactor, float tolerance) {
     const float n = std::ceil(std::sqrt(degreeFactor * dd / std::max(tolerance, 1e-3f)));
-    return std::clamp(static_cast<int>(n), 1, kMaxCurvePieces);
+    if (!(n >= 1.0f)) return 1;  // also for NaN
+    return n < static_cast<float>(kMaxCurvePieces) ? static_cast<int>(n) : kMaxCurvePieces;
 }
 
 void FlattenQuad(Vector2 p0, Vector2 p1, Vector2 p2, float tolerance, std::vector<Vector2>& out) {

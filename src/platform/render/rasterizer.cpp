@@ -9,6 +9,15 @@ namespace {
 
 // Integral of clamp(s, 0, 1) ds from 0 to u: the area to the right of an edge at distance u left of a
 // pixel's right side, integrated over the edge's horizontal travel.
+// v clamped to [lo, hi]; NaN becomes lo.
+float ClampFinite(float v, float lo, float hi) {
+    return v >= lo ? (v <= hi ? v : hi) : lo;
+}
+
+bool IsFinite(Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 float RampIntegral(float u) {
     if (u <= 0.0f) return 0.0f;
     if (u <= 1.0f) return 0.5f * u * u;
@@ -28,8 +37,9 @@ void Rasterizer::AddPolylines(std::span<const Polyline> polylines) {
 }
 
 PixelRect Rasterizer::CoveredArea(PixelRect clip) const {
-    float minX = lines_.front().from.x, maxX = minX, minY = lines_.front().from.y, maxY = minY;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (const Line& l : lines_) {
+        if (!IsFinite(l.from) || !IsFinite(l.to)) continue;
         minX = std::min({minX, l.from.x, l.to.x});
         maxX = std::max({maxX, l.from.x, l.to.x});
         minY = std::min({minY, l.from.y, l.to.y});
@@ -57,11 +67,16 @@ void Rasterizer::Sweep(PixelRect clip, const RowVisitor& visit) {
     const int width = area.Right() - left;
     if (area.height <= 0 || width <= 0) return;
     stride_ = width + 2;
+    width_ = static_cast<float>(width);
     rows_ = area.height;
     cells_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows_), 0.0f);
     coverage_.resize(static_cast<std::size_t>(width));
     const Vector2 origin{static_cast<float>(left), static_cast<float>(area.y)};
-    for (const Line& l : lines_) AccumulateClipped(l.from - origin, l.to - origin, static_cast<float>(width));
+    for (const Line& l : lines_) {
+        if (IsFinite(l.from) && IsFinite(l.to)) {
+            AccumulateClipped(l.from - origin, l.to - origin, static_cast<float>(width));
+        }
+    }
 
     for (int row = 0; row < rows_; ++row) {
         const float* cells =
@@ -106,13 +121,16 @@ void Rasterizer::Accumulate(Vector2 from, Vector2 to) {
     const float direction = from.y < to.y ? 1.0f : -1.0f;
     if (direction < 0.0f) std::swap(from, to);
     const float dxdy = (to.x - from.x) / (to.y - from.y);
-    const int firstRow = std::max(0, static_cast<int>(std::floor(from.y)));
-    const int endRow = std::min(rows_, static_cast<int>(std::ceil(to.y)));
+    const float rows = static_cast<float>(rows_);
+    const int firstRow = static_cast<int>(ClampFinite(std::floor(from.y), 0.0f, rows));
+    const int endRow = static_cast<int>(ClampFinite(std::ceil(to.y), 0.0f, rows));
     for (int row = firstRow; row < endRow; ++row) {
         const float top = std::max(static_cast<float>(row), from.y);
         const float bottom = std::min(static_cast<float>(row + 1), to.y);
         if (bottom <= top) continue;
-        const float xTop = from.x + (top - from.y) * dxdy, xBottom = from.x + (bottom - from.y) * dxdy;
+        // Pressed into the area again: a nearly flat edge can overshoot it by rounding.
+        const float xTop = ClampFinite(from.x + (top - from.y) * dxdy, 0.0f, width_);
+        const float xBottom = ClampFinite(from.x + (bottom - from.y) * dxdy, 0.0f, width_);
         float* cells = cells_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride_);
         AccumulateRowPiece(cells, std::min(xTop, xBottom), std::max(xTop, xBottom),
                            (bottom - top) * direction);

@@ -45,6 +45,7 @@ private:
     std::vector<float> coverage_;
     int stride_ = 0;  // cells per row: the area's width plus room for what spills past its right edge
     int rows_ = 0;
+    float width_ = 0.0f;  // the area's width in pixels
 };
 
 }  // namespace cascade::render

@@ -87,7 +87,7 @@ void AppendDot(Vector2 centre, float h, float tolerance, std::vector<Polyline>& 
 }  // namespace
 
 void StrokeOutline(const Polyline& line, float halfWidth, float tolerance, std::vector<Polyline>& out) {
-    if (halfWidth <= 0.0f || line.points.empty()) return;
+    if (!(halfWidth > 0.0f) || !std::isfinite(halfWidth) || line.points.empty()) return;
     std::vector<Vector2> points = DistinctPoints(line);
     if (points.size() == 1) {
         AppendDot(points[0], halfWidth, tolerance, out);
