@@ -1,0 +1,94 @@
+#include "art/picture_catalog.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "art/chip_art.h"
+#include "art/effect_art.h"
+#include "art/field_art.h"
+#include "art/marker_art.h"
+#include "art/picture_names.h"
+
+namespace cascade::art {
+namespace {
+
+using render::Canvas;
+namespace n = names;
+
+constexpr int kChip = kChipSize, kCell = kCellSize, kBorder = kBorderSize;
+
+constexpr std::array kPictures = {
+    PictureSpec{n::kChipRed, kChip, kChip, [](Canvas& c) { PaintChip(c, ItemColor::Red); }},
+    PictureSpec{n::kChipGreen, kChip, kChip, [](Canvas& c) { PaintChip(c, ItemColor::Green); }},
+    PictureSpec{n::kChipBlue, kChip, kChip, [](Canvas& c) { PaintChip(c, ItemColor::Blue); }},
+    PictureSpec{n::kChipYellow, kChip, kChip, [](Canvas& c) { PaintChip(c, ItemColor::Yellow); }},
+    PictureSpec{n::kChipPurple, kChip, kChip, [](Canvas& c) { PaintChip(c, ItemColor::Purple); }},
+    PictureSpec{n::kChipOrange, kChip, kChip, [](Canvas& c) { PaintChip(c, ItemColor::Orange); }},
+
+    PictureSpec{n::kGenerator, kGeneratorWidth, kGeneratorHeight, PaintGenerator},
+    PictureSpec{n::kWallBar, kWallLength, kWallThickness, [](Canvas& c) { PaintWallBar(c, false); }},
+    PictureSpec{n::kWallBarVertical, kWallThickness, kWallLength, [](Canvas& c) { PaintWallBar(c, true); }},
+    PictureSpec{n::kWallCap, kWallCapSize, kWallCapSize, PaintWallCap},
+
+    PictureSpec{n::kFieldCell, kCell, kCell, [](Canvas& c) { PaintFieldCell(c, false); }},
+    PictureSpec{n::kFieldCellAlt, kCell, kCell, [](Canvas& c) { PaintFieldCell(c, true); }},
+    PictureSpec{n::kBorderTop, kBorder, kBorder, [](Canvas& c) { PaintBorderStrip(c, FieldSide::Top); }},
+    PictureSpec{n::kBorderBottom, kBorder, kBorder,
+                [](Canvas& c) { PaintBorderStrip(c, FieldSide::Bottom); }},
+    PictureSpec{n::kBorderLeft, kBorder, kBorder, [](Canvas& c) { PaintBorderStrip(c, FieldSide::Left); }},
+    PictureSpec{n::kBorderRight, kBorder, kBorder, [](Canvas& c) { PaintBorderStrip(c, FieldSide::Right); }},
+    PictureSpec{n::kOuterTopLeft, kBorder, kBorder,
+                [](Canvas& c) { PaintOuterCorner(c, FieldCorner::TopLeft); }},
+    PictureSpec{n::kOuterTopRight, kBorder, kBorder,
+                [](Canvas& c) { PaintOuterCorner(c, FieldCorner::TopRight); }},
+    PictureSpec{n::kOuterBottomLeft, kBorder, kBorder,
+                [](Canvas& c) { PaintOuterCorner(c, FieldCorner::BottomLeft); }},
+    PictureSpec{n::kOuterBottomRight, kBorder, kBorder,
+                [](Canvas& c) { PaintOuterCorner(c, FieldCorner::BottomRight); }},
+    PictureSpec{n::kInnerTopLeft, kBorder, kBorder,
+                [](Canvas& c) { PaintInnerCorner(c, FieldCorner::TopLeft); }},
+    PictureSpec{n::kInnerTopRight, kBorder, kBorder,
+                [](Canvas& c) { PaintInnerCorner(c, FieldCorner::TopRight); }},
+    PictureSpec{n::kInnerBottomLeft, kBorder, kBorder,
+                [](Canvas& c) { PaintInnerCorner(c, FieldCorner::BottomLeft); }},
+    PictureSpec{n::kInnerBottomRight, kBorder, kBorder,
+                [](Canvas& c) { PaintInnerCorner(c, FieldCorner::BottomRight); }},
+
+    PictureSpec{n::kHint, kHintSize, kHintSize, PaintHintRing},
+    PictureSpec{n::kParticle, kParticleSize, kParticleSize, PaintParticle},
+    PictureSpec{n::kWhite, kWhiteSize, kWhiteSize, PaintWhite},
+};
+
+}  // namespace
+
+std::span<const PictureSpec> Pictures() {
+    return kPictures;
+}
+
+const PictureSpec* FindPicture(std::string_view name) {
+    for (const PictureSpec& spec : kPictures) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+render::Image PaintPicture(const PictureSpec& spec, float scale) {
+    if (!(scale > 0.0f && scale <= 16.0f)) {
+        throw std::invalid_argument("picture '" + std::string(spec.name) + "' cannot be painted at scale " +
+                                    std::to_string(scale));
+    }
+    const auto pixels = [scale](int size) {
+        return std::max(1, static_cast<int>(std::lround(size * scale)));
+    };
+    render::Image image(pixels(spec.width), pixels(spec.height));
+    render::Canvas canvas(image);
+    canvas.Scale(static_cast<float>(image.Width()) / static_cast<float>(spec.width),
+                 static_cast<float>(image.Height()) / static_cast<float>(spec.height));
+    spec.paint(canvas);
+    return image;
+}
+
+}  // namespace cascade::art

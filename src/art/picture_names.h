@@ -1,0 +1,76 @@
+// The names under which the painted pictures are found in the atlas.
+//
+// Field border pieces are 64 x 64, half a cell (a cell is 128), and lie outside the field on a grid of
+// half cells: every empty half-cell square that touches the field, sideways or only diagonally, takes
+// one piece, chosen by where the field is around it:
+//   field on one side: a strip, named for the side of the field it runs along; uniform along the edge.
+//     BT above the field (field below the piece)     BB below the field (field above)
+//     BL left of the field (field to the right)      BR right of the field (field to the left)
+//   field on two sides: an inner corner, named for the piece's place around the corner point it fills
+//     (iTL: field to the right and below, as in the square up-left of a concave corner point).
+//   field only diagonally: an outer corner, named for its place around the field's convex corner point
+//     (oTL: field only down-right, the square up-left of the field's top-left corner).
+//     oTL BT  BT  BT  BT  oTR            iTL | field field
+//     BL  +-- field ---+  BR            ----+
+//     BL  |            |  BR            field field field
+// So an empty cell inside the field shows iBR iBL in its top half and iTR iTL in its bottom half.
+#pragma once
+
+#include <string_view>
+
+#include "content/item_color.h"
+
+namespace cascade::art::names {
+
+inline constexpr std::string_view kChipRed = "chip_red";
+inline constexpr std::string_view kChipGreen = "chip_green";
+inline constexpr std::string_view kChipBlue = "chip_blue";
+inline constexpr std::string_view kChipYellow = "chip_yellow";
+inline constexpr std::string_view kChipPurple = "chip_purple";
+inline constexpr std::string_view kChipOrange = "chip_orange";
+
+inline constexpr std::string_view kGenerator = "generator";  // above a column that refills, arrow down
+inline constexpr std::string_view kWallBar = "wall_bar";     // horizontal, 128 x 24: along a cell edge
+inline constexpr std::string_view kWallBarVertical = "wall_bar_vertical";
+inline constexpr std::string_view kWallCap = "wall_cap";  // 32 x 32, over the ends of wall bars
+
+inline constexpr std::string_view kFieldCell = "field_cell";         // 128 x 128, repeats across the surface
+inline constexpr std::string_view kFieldCellAlt = "field_cell_alt";  // a shade lighter, for a checkerboard
+inline constexpr std::string_view kBorderTop = "field_border_BT";
+inline constexpr std::string_view kBorderBottom = "field_border_BB";
+inline constexpr std::string_view kBorderLeft = "field_border_BL";
+inline constexpr std::string_view kBorderRight = "field_border_BR";
+inline constexpr std::string_view kOuterTopLeft = "field_corner_oTL";
+inline constexpr std::string_view kOuterTopRight = "field_corner_oTR";
+inline constexpr std::string_view kOuterBottomLeft = "field_corner_oBL";
+inline constexpr std::string_view kOuterBottomRight = "field_corner_oBR";
+inline constexpr std::string_view kInnerTopLeft = "field_corner_iTL";
+inline constexpr std::string_view kInnerTopRight = "field_corner_iTR";
+inline constexpr std::string_view kInnerBottomLeft = "field_corner_iBL";
+inline constexpr std::string_view kInnerBottomRight = "field_corner_iBR";
+
+inline constexpr std::string_view kHint = "hint_ring";     // soft glowing ring around a chip
+inline constexpr std::string_view kWhite = "white";        // opaque white, for untextured fills
+inline constexpr std::string_view kParticle = "particle";  // soft white dot
+
+// The chip picture of a physical colour; empty for any other colour.
+constexpr std::string_view ChipPictureName(ItemColor color) {
+    switch (color) {
+        case ItemColor::Red:
+            return kChipRed;
+        case ItemColor::Green:
+            return kChipGreen;
+        case ItemColor::Blue:
+            return kChipBlue;
+        case ItemColor::Yellow:
+            return kChipYellow;
+        case ItemColor::Purple:
+            return kChipPurple;
+        case ItemColor::Orange:
+            return kChipOrange;
+        default:
+            return {};
+    }
+}
+
+}  // namespace cascade::art::names
