@@ -53,7 +53,8 @@ struct GravityLockers {
 std::vector<Handle<ISlotContent>>& ISlotContent::gravityLockers() { return WorldState::Of<GravityLockers>().list; }
 
 bool ISlotContent::AnyGravityLocker() {
-    return std::any_of(gravityLockers().begin(), gravityLockers().end(), [](const auto& h) { return h.get() != nullptr; });
+    const GravityLockers* lockers = WorldState::FindCurrent<GravityLockers>();
+    return lockers && std::any_of(lockers->list.begin(), lockers->list.end(), [](const auto& h) { return h.get() != nullptr; });
 }
 
 void ISlotContent::PruneGravityLockers() {

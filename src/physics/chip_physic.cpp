@@ -72,12 +72,23 @@ std::string IChipPhysic::GetName(const IChipPhysic* physic) { return physic ? Na
 
 Slot* StraightChipPhysic::GetFallingSlot(Slot* current) {
     if (!current) return nullptr;
-    std::vector<Slot*> targets;
-    for (const auto& [side, target] : current->falling)
-        if (IsAvailableForFalling(target.get())) targets.push_back(target.get());
-    if (targets.empty()) return nullptr;
-    if (targets.size() == 1) return targets.front();
-    return targets[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(targets.size())))];
+    // Every resting chip asks each frame of a fall, so the usual handful of targets is gathered
+    // without allocating.
+    constexpr int kInline = 8;
+    Slot* inlineTargets[kInline];
+    std::vector<Slot*> moreTargets;
+    int count = 0;
+    for (const auto& [side, target] : current->falling) {
+        Slot* t = target.get();
+        if (!IsAvailableForFalling(t)) continue;
+        if (count < kInline) inlineTargets[count] = t;
+        else moreTargets.push_back(t);
+        ++count;
+    }
+    if (count == 0) return nullptr;
+    const auto at = [&](int i) { return i < kInline ? inlineTargets[i] : moreTargets[static_cast<std::size_t>(i - kInline)]; };
+    if (count == 1) return at(0);
+    return at(Random::engine().Range(0, count));
 }
 
 // Realistic ------------------------------------------------------------------------------------

@@ -11,13 +11,15 @@
 namespace cascade {
 
 bool Slot::GravityReaction() {
-    if (!gravity) return false;
-    SessionInfo* session = SessionInfo::current();
-    if (!session || !session->isPlaying) return false;
+    // Every test before the strategy's choice only reads, so the cheap and selective ones go first;
+    // the choice itself (which may draw a random number) runs exactly when all of them pass.
+    if (!gravity || block || falling.empty()) return false;
+    IChip* c = chip();
+    if (!c) return false;
     const LevelRule* rule = LevelRule::current();
     if (!rule || rule->GetMode() != PlayingMode::Gravity) return false;
-    IChip* c = chip();
-    if (!c || block) return false;
+    SessionInfo* session = SessionInfo::current();
+    if (!session || !session->isPlaying) return false;
     if (ISlotContent::AnyGravityLocker()) return false;
 
     // A chip still far from this slot (carried across by a swap or a shuffle) is not passed on yet.
@@ -25,7 +27,6 @@ bool Slot::GravityReaction() {
     const float reach = project ? project->slot_offset : 0.7f;
     const Vector3 offset = c->node()->position() - node()->position();
     if (std::fabs(offset.x) > reach || std::fabs(offset.y) > reach) return false;
-    if (falling.empty()) return false;
 
     IChipPhysic* physic = session->chipPhysic ? session->chipPhysic : IChipPhysic::defaultPhysic();
     Slot* target = physic ? physic->GetFallingSlot(this) : nullptr;

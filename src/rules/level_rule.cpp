@@ -60,28 +60,27 @@ const char* ToString(PlayingMode mode) {
 
 namespace {
 
-struct CurrentRule {
-    Handle<LevelRule> rule;
-};
 
 bool HasGenerator(const Slot* slot) {
-    return slot->CheckModifier(
-        [](const ISlotModifier* m) { return m->Class().name().find("SlotGenerator") != std::string::npos; });
+    for (const Handle<ISlotModifier>& m : slot->modifiers)
+        if (const ISlotModifier* mod = m.get(); mod && mod->Class().name().find("SlotGenerator") != std::string::npos)
+            return true;
+    return false;
 }
 
-// True while generator slots are empty or chips are still moving.
+// True while generator slots are empty or chips are still moving. Asked every frame of Gravity, so
+// it walks the lists as they are, without copying them.
 bool FieldUnsettled() {
-    for (Slot* slot : Slot::all())
-        if (HasGenerator(slot) && !slot->chip() && !slot->block) return true;
-    for (IChip* chip : ILiveContent::GetAll<IChip>())
-        if (chip->falling) return true;
+    for (const Handle<Slot>& h : Slot::allList())
+        if (const Slot* slot = h.get(); slot && !slot->chip() && !slot->block && HasGenerator(slot)) return true;
+    for (const Handle<ILiveContent>& h : ILiveContent::all())
+        if (const IChip* chip = CachedCast<IChip>(h.get()); chip && chip->falling) return true;
     return false;
 }
 
 }  // namespace
 
-LevelRule* LevelRule::current() { return WorldState::HasCurrent() ? WorldState::Of<CurrentRule>().rule.get() : nullptr; }
-void LevelRule::SetCurrent(LevelRule* rule) { WorldState::Of<CurrentRule>().rule = rule; }
+void LevelRule::SetCurrent(LevelRule* rule) { WorldState::Of<CurrentRuleState>().rule = rule; }
 
 void LevelRule::Initialize() {}
 

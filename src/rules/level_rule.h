@@ -20,6 +20,7 @@
 #include "core/live_content.h"
 #include "core/side.h"
 #include "platform/math.h"
+#include "platform/scene/world_state.h"
 #include "platform/routine/routine.h"
 #include "rules/reaction.h"
 
@@ -131,5 +132,15 @@ private:
     void GenerateRectionList(ReactionType type);
     bool sessionRunning_ = false;
 };
+
+// The running game's rule.
+struct CurrentRuleState {
+    Handle<LevelRule> rule;
+};
+
+inline LevelRule* LevelRule::current() {
+    const CurrentRuleState* state = WorldState::FindCurrent<CurrentRuleState>();
+    return state ? state->rule.get() : nullptr;
+}
 
 }  // namespace cascade

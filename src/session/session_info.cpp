@@ -27,11 +27,7 @@
 namespace cascade {
 namespace {
 
-struct CurrentSession {
-    std::shared_ptr<SessionInfo> session;
-    bool saveSessions = true;
-};
-CurrentSession& Current() { return WorldState::Of<CurrentSession>(); }
+CurrentSessionState& Current() { return WorldState::Of<CurrentSessionState>(); }
 
 ItemColor RandomOf(const std::vector<ItemColor>& colors) {
     if (colors.empty()) return ItemColor::Red;
@@ -59,7 +55,6 @@ int RequiredSaveInt(pugi::xml_node root, const char* name) {
 
 }  // namespace
 
-SessionInfo* SessionInfo::current() { return WorldState::HasCurrent() ? Current().session.get() : nullptr; }
 std::shared_ptr<SessionInfo> SessionInfo::currentShared() { return Current().session; }
 void SessionInfo::SetCurrent(std::shared_ptr<SessionInfo> session) { Current().session = std::move(session); }
 bool& SessionInfo::saveSessions() { return Current().saveSessions; }

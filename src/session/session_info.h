@@ -16,6 +16,7 @@
 #include "level/level_design.h"
 #include "physics/reaction_provider.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/world_state.h"
 
 namespace cascade {
 
@@ -38,6 +39,7 @@ public:
     static bool& saveSessions();
 
     // The session being played or last played.
+    // Asked many times a frame, so it reads the world directly.
     static SessionInfo* current();
     static std::shared_ptr<SessionInfo> currentShared();
     static void SetCurrent(std::shared_ptr<SessionInfo> session);
@@ -121,5 +123,16 @@ private:
     bool baked_ = false;
     bool isCompleteTarget_ = false;
 };
+
+// The running game's session and its save switch.
+struct CurrentSessionState {
+    std::shared_ptr<SessionInfo> session;
+    bool saveSessions = true;
+};
+
+inline SessionInfo* SessionInfo::current() {
+    const CurrentSessionState* state = WorldState::FindCurrent<CurrentSessionState>();
+    return state ? state->session.get() : nullptr;
+}
 
 }  // namespace cascade

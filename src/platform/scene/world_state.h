@@ -46,6 +46,11 @@ public:
         return *current_;
     }
     static bool HasCurrent() { return current_ != nullptr; }
+    // The running world's T when there is a world and it made one; nullptr otherwise.
+    template <typename T>
+    static T* FindCurrent() {
+        return current_ ? current_->Find<T>() : nullptr;
+    }
 
     // Destroys every state, newest first (a later state may refer to an earlier one).
     void Clear() {
@@ -68,7 +73,7 @@ private:
     };
     template <typename T>
     struct Holder final : HolderBase {
-        T value{};
+        T value = T();
     };
 
     static std::size_t NextTypeId();
