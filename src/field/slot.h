@@ -106,6 +106,8 @@ public:
     void CulculateFallingSlot();
     // Passes the chip on along the falling map; true if it moved.
     bool GravityReaction();
+    // Whether GravityReaction could move the chip now; false means it would do nothing at all.
+    bool MayPassChipOn() const;
 
     // Session save form: "position", then one child per non-big piece named after its prototype.
     void Serialize(pugi::xml_node element) const;

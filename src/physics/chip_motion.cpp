@@ -131,9 +131,18 @@ Routine IChip::ChipPhysics() {
     const auto beingDestroyed = [d] { return d && d->destroying(); };
     const auto atRest = [this] { return node()->localPosition() == Vector3::zero() && impuls == Vector3::zero(); };
 
+    // A frame of the idle loop below that would change nothing: the scheduler asks this instead of
+    // resuming the routine, so resting chips cost little.
+    // (Built outside the co_yield: GCC 12 frees a wait built inside one twice.)
+    const WaitWhile idle{[this, d] {
+        if (!SessionPlaying() || (d && d->destroying())) return true;
+        const Slot* s = slot.get();
+        return s && !s->MayPassChipOn() && node()->localPosition() == Vector3::zero() && impuls == Vector3::zero();
+    }};
+
     for (;;) {
         // Idle: poll for a place to fall into.
-        co_yield NextFrame{};
+        co_yield WaitWhile{idle};
         if (!SessionPlaying() || beingDestroyed()) continue;
         if (!slot) {
             if (!beingDestroyed()) Kill();

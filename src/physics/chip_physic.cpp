@@ -91,7 +91,31 @@ Slot* StraightChipPhysic::GetFallingSlot(Slot* current) {
     return at(Random::engine().Range(0, count));
 }
 
+bool StraightChipPhysic::MayFall(const Slot* current) const {
+    if (!current) return false;
+    for (const auto& [side, target] : current->falling)
+        if (IsAvailableForFalling(target.get())) return true;
+    return false;
+}
+
 // Realistic ------------------------------------------------------------------------------------
+
+bool RealisticChipPhysic::MayFall(const Slot* s) const {
+    // Mirrors GetFallingSlot up to its random draw: it ends without one only when nothing lies below
+    // or the chip below is about to move on.
+    if (!s) return false;
+    const Slot* below = nullptr;
+    for (const auto& [side, target] : s->falling) {
+        if (const Slot* t = target.get()) {
+            below = t;
+            break;
+        }
+    }
+    if (!below) return false;
+    if (IsAvailableForFalling(below)) return true;
+    const IChip* belowChip = below->chip();
+    return !(belowChip && belowChip->falling);
+}
 
 void RealisticChipPhysic::Initialize() {
     straightSlots.clear();

@@ -19,6 +19,9 @@ public:
 
     // The slot the chip in `current` should move into now, or nullptr.
     virtual Slot* GetFallingSlot(Slot* current) = 0;
+    // False only when GetFallingSlot(current) would certainly find nothing and change nothing (draw
+    // no random number), so a caller may skip asking; resting chips ask every frame.
+    virtual bool MayFall(const Slot* current) const = 0;
     // Set-up for a new level, after the slot graph is built.
     virtual void Initialize() {}
     // Whether this is the default strategy: it carries the IDefault marker.

@@ -21,6 +21,7 @@ public:
     std::vector<Handle<Slot>> opened;
 
     Slot* GetFallingSlot(Slot* current) override;
+    bool MayFall(const Slot* current) const override;
     // Listens to the playing-mode changes (once, however often a level calls it).
     void Initialize() override;
     std::string typeName() const override { return "RealisticChipPhysic"; }

@@ -10,26 +10,39 @@
 
 namespace cascade {
 
-bool Slot::GravityReaction() {
-    // Every test before the strategy's choice only reads, so the cheap and selective ones go first;
-    // the choice itself (which may draw a random number) runs exactly when all of them pass.
+namespace {
+
+IChipPhysic* PhysicOf(const SessionInfo& session) {
+    return session.chipPhysic ? session.chipPhysic : IChipPhysic::defaultPhysic();
+}
+
+}  // namespace
+
+bool Slot::MayPassChipOn() const {
+    // Every test only reads, so the cheap and selective ones go first.
     if (!gravity || block || falling.empty()) return false;
-    IChip* c = chip();
+    const IChip* c = chip();
     if (!c) return false;
     const LevelRule* rule = LevelRule::current();
     if (!rule || rule->GetMode() != PlayingMode::Gravity) return false;
-    SessionInfo* session = SessionInfo::current();
+    const SessionInfo* session = SessionInfo::current();
     if (!session || !session->isPlaying) return false;
+    const IChipPhysic* physic = PhysicOf(*session);
+    if (!physic || !physic->MayFall(this)) return false;
     if (ISlotContent::AnyGravityLocker()) return false;
 
     // A chip still far from this slot (carried across by a swap or a shuffle) is not passed on yet.
     const Project* project = Project::main();
     const float reach = project ? project->slot_offset : 0.7f;
     const Vector3 offset = c->node()->position() - node()->position();
-    if (std::fabs(offset.x) > reach || std::fabs(offset.y) > reach) return false;
+    return std::fabs(offset.x) <= reach && std::fabs(offset.y) <= reach;
+}
 
-    IChipPhysic* physic = session->chipPhysic ? session->chipPhysic : IChipPhysic::defaultPhysic();
-    Slot* target = physic ? physic->GetFallingSlot(this) : nullptr;
+bool Slot::GravityReaction() {
+    // The strategy's choice (which may draw a random number) runs exactly when every test passes.
+    if (!MayPassChipOn()) return false;
+    IChip* c = chip();
+    Slot* target = PhysicOf(*SessionInfo::current())->GetFallingSlot(this);
     if (!target) return false;
     c->toLand = true;
     target->SetChip(c);
