@@ -131,24 +131,24 @@ Routine IChip::ChipPhysics() {
     const auto beingDestroyed = [d] { return d && d->destroying(); };
     const auto atRest = [this] { return node()->localPosition() == Vector3::zero() && impuls == Vector3::zero(); };
 
-    // A frame of the idle loop below that would change nothing: the scheduler asks this instead of
-    // resuming the routine, so resting chips cost little.
+    // One frame of rest: ask the slot to pass the chip on. The scheduler runs it at the routine's turn
+    // without resuming the routine, which wakes only when the chip has lost its slot or must move,
+    // so a resting chip costs a few tests a frame.
     // (Built outside the co_yield: GCC 12 frees a wait built inside one twice.)
-    const WaitWhile idle{[this, d] {
-        if (!SessionPlaying() || (d && d->destroying())) return true;
-        const Slot* s = slot.get();
-        return s && !s->MayPassChipOn() && node()->localPosition() == Vector3::zero() && impuls == Vector3::zero();
+    const WaitWhile rest{[this, beingDestroyed, atRest] {
+        if (!SessionPlaying() || beingDestroyed()) return true;
+        Slot* s = slot.get();
+        if (!s) return false;
+        s->GravityReaction();
+        return atRest();
     }};
 
     for (;;) {
-        // Idle: poll for a place to fall into.
-        co_yield WaitWhile{idle};
-        if (!SessionPlaying() || beingDestroyed()) continue;
+        co_yield WaitWhile{rest};
         if (!slot) {
             if (!beingDestroyed()) Kill();
             co_return;
         }
-        slot->GravityReaction();
 
         // Motion: runs until the chip rests at its centre without a push.
         while (!atRest()) {
