@@ -73,12 +73,16 @@ bool HasGenerator(const Slot* slot) {
 bool FieldUnsettled() {
     for (const Handle<Slot>& h : Slot::allList())
         if (const Slot* slot = h.get(); slot && !slot->chip() && !slot->block && HasGenerator(slot)) return true;
+    return LevelRule::AnyChipFalling();
+}
+
+}  // namespace
+
+bool LevelRule::AnyChipFalling() {
     for (const Handle<ILiveContent>& h : ILiveContent::all())
         if (const IChip* chip = CachedCast<IChip>(h.get()); chip && chip->falling) return true;
     return false;
 }
-
-}  // namespace
 
 void LevelRule::SetCurrent(LevelRule* rule) { WorldState::Of<CurrentRuleState>().rule = rule; }
 

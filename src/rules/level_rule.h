@@ -87,6 +87,8 @@ public:
 
     // The rule of the session in play.
     static LevelRule* current();
+    // Some chip is on its way to its slot's centre.
+    static bool AnyChipFalling();
     static void SetCurrent(LevelRule* rule);
 
     // Starts the session routine and the input routine.

@@ -70,7 +70,8 @@ Routine AutoPlayBonus::Logic() {
     auto* rule = session ? dynamic_cast<MatchThreeSwapRule*>(session->rule.get()) : nullptr;
     if (!rule) co_return;
     if (Scene* s = scene()) s->time().timeScale = 10.0f;
-    while (ISlotContent::AnyGravityLocker()) co_yield NextFrame{};
+    // The swap routine refuses while chips move, so each run waits for the field to come to rest.
+    while (ISlotContent::AnyGravityLocker() || rule->swaping || LevelRule::AnyChipFalling()) co_yield NextFrame{};
     std::vector<Move> moves = rule->FindMoves();
     if (moves.empty()) {
         if (rule->Shuffle(false)) {
@@ -87,8 +88,11 @@ Routine AutoPlayBonus::Logic() {
     const Move* best = &moves.front();
     for (const Move& m : moves)
         if (m.potencial > best->potencial) best = &m;
-    session->BurnMove();
+    // The bonus's own move is spent only when the swap is taken, so a refused swap costs nothing
+    // (spending it first could also leave the swap no move to be played with).
+    const int swapsBefore = session->swapEvent;
     co_yield rule->SwapByPlayerRoutine(Slot::HasSlot(best->from), Slot::HasSlot(best->to));
+    if (session->swapEvent != swapsBefore && !session->OutOfLimit()) session->BurnMove();
 }
 
 bool AutoPlayBonus::IsCompatibleWith(const LevelRule* rule) const {

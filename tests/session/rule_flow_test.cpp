@@ -30,9 +30,18 @@ public:
     bool IsFailed() override { return true; }
 };
 
+// A goal reached before the first move, so the completion bonus gets every move.
+class ReachedGoal : public ILevelGoal {
+    CASCADE_PART(ReachedGoal)
+public:
+    bool IsComplete() override { return true; }
+    bool IsFailed() override { return false; }
+};
+
 }  // namespace
 
 CASCADE_REGISTER_PART(CompleteAndFailedGoal, ILevelGoal, CASCADE_NO_FIELDS)
+CASCADE_REGISTER_PART(ReachedGoal, ILevelGoal, CASCADE_NO_FIELDS)
 
 namespace {
 
@@ -112,6 +121,34 @@ TEST_F(RuleFlow, GoalsCompleteAndFailedAtTheSameCheckLose) {
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back(), PlayingMode::YouLose);
     EXPECT_EQ(std::count(modes.begin(), modes.end(), PlayingMode::Bonus), 0);
+}
+
+TEST_F(RuleFlow, TheAutomaticBonusPlaysEveryMoveItIsGiven) {
+    // Each automatic swap spends the bonus's move and the swap's own, so n moves give n / 2 swaps.
+    for (const int designed : {10, 15}) {
+        SCOPED_TRACE(designed);
+        GameWorld game(GameWorld::Options().WithName("Bonus").WithSeed(static_cast<std::uint64_t>(designed)));
+        Node* prototype = game.content().AddPrototype(std::make_unique<Node>("Reached"));
+        prototype->AddPart<ReachedGoal>();
+        game.content().Initialize();
+        ASSERT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected);
+        LevelDesign design = LevelDesign::selected()->Clone();
+        design.movesCount = designed;
+        design.goals.clear();
+        design.goals.emplace_back(Content::GetPrefab<ILevelGoal>("Reached"));
+        auto played = std::make_shared<SessionInfo>(design);
+        game.sessions().StartSession(played, 0);
+        const int moves = played->GetMovesCount();
+        std::vector<PlayingMode> seen;
+        Project::onPlayingModeChanged().AddListener([&](PlayingMode m) { seen.push_back(m); });
+        FixedClock steps;
+        ASSERT_TRUE(game.scene().RunUntil([&] { return !played->rule || !played->rule->sessionRunning(); }, 60 * 600, steps));
+        EXPECT_EQ(played->swapEvent, moves / 2) << moves << " moves at the bonus";
+        EXPECT_LE(played->GetMovesCount(), 1);
+        EXPECT_GT(played->GetScore(), 0) << "the automatic swaps score";
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), PlayingMode::YouWin);
+    }
 }
 
 TEST_F(RuleFlow, SetModeOutsideWaitIsRefused) {
