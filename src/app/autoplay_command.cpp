@@ -1,6 +1,6 @@
 // `cascade autoplay`: the automatic player over one level or the whole list, many seeds, on worker
-// processes (one fresh process per game, so no game leaves state behind for the next), with a
-// progress bar and a summary per level.
+// processes that each play many games (every game in a fresh world, so none leaves state behind for
+// the next), with a progress bar and a summary per level.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -47,13 +47,6 @@ struct Job {
     std::uint64_t seed;
 };
 
-struct RunningJob {
-    Job job;
-    pid_t pid;
-    int fd;
-    std::string output;
-};
-
 // The result travels from the worker as one line of text.
 std::string Encode(const AutoplayOutcome& o) {
     std::string detail = o.detail;
@@ -90,29 +83,85 @@ int CountLevels() {
     return count;
 }
 
-RunningJob Launch(const Job& job, AutoplayAgent agent) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+// Writes all of `text` to `fd`; false when the other end is gone.
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A worker process plays the games it is sent, one line "level seed" each, and answers each with
+// one line; the game data is read once per worker, and every game has a fresh world.
+[[noreturn]] void WorkerLoop(int jobs, int results, AutoplayAgent agent) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Resources::SetCaching(true);
+    std::string pending;
+    char buffer[256];
+    for (;;) {
+        std::size_t newline;
+        while ((newline = pending.find('\n')) != std::string::npos) {
+            int level = 0;
+            unsigned long long seed = 0;
+            const std::string line = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
+            if (std::sscanf(line.c_str(), "%d %llu", &level, &seed) != 2) _exit(3);
+            if (!WriteAll(results, Encode(PlayLevelOnce(level, seed, agent)))) _exit(0);
+        }
+        const ssize_t n = read(jobs, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) _exit(0);
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int jobs = -1;     // parent writes jobs here
+    int results = -1;  // and reads answers here
+    std::optional<Job> current;
+    std::string output;
+};
+
+Worker StartWorker(AutoplayAgent agent, const std::vector<Worker>& others) {
+    int toWorker[2];
+    int fromWorker[2];
+    if (pipe(toWorker) != 0 || pipe(fromWorker) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
-        close(fds[0]);
-        const std::string line = Encode(PlayLevelOnce(job.level, job.seed, agent));
-        const char* p = line.data();
-        std::size_t left = line.size();
-        while (left > 0) {
-            const ssize_t n = write(fds[1], p, left);
-            if (n <= 0) break;
-            p += n;
-            left -= static_cast<std::size_t>(n);
+        // Another worker's pipes held open here would keep it from seeing the end of its jobs.
+        for (const Worker& w : others) {
+            close(w.jobs);
+            close(w.results);
         }
-        close(fds[1]);
-        _exit(0);
+        close(toWorker[1]);
+        close(fromWorker[0]);
+        WorkerLoop(toWorker[0], fromWorker[1], agent);
     }
-    close(fds[1]);
-    return RunningJob{job, pid, fds[0], {}};
+    close(toWorker[0]);
+    close(fromWorker[1]);
+    Worker w;
+    w.pid = pid;
+    w.jobs = toWorker[1];
+    w.results = fromWorker[0];
+    return w;
+}
+
+void StopWorker(Worker& w) {
+    if (w.jobs >= 0) close(w.jobs);
+    if (w.results >= 0) close(w.results);
+    w.jobs = w.results = -1;
+    if (w.pid > 0) waitpid(w.pid, nullptr, 0);
+    w.pid = -1;
 }
 
 double Quantile(std::vector<double> v, double q) {
@@ -239,41 +288,81 @@ int RunAutoplay(const AutoplayOptions& o) {
     const bool progress = isatty(STDERR_FILENO) != 0;
     std::map<int, LevelSummary> summaries;
     for (int level : levels) summaries[level].level = level;
-    std::vector<RunningJob> running;
     std::size_t next = 0, done = 0;
     const auto start = std::chrono::steady_clock::now();
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<Worker> pool;
+    const std::size_t poolSize = std::min<std::size_t>(static_cast<std::size_t>(workers), jobs.size());
+    const auto assign = [&](Worker& w) {
+        if (next >= jobs.size()) {
+            close(w.jobs);  // no more work: the worker ends when it reads the end
+            w.jobs = -1;
+            return;
+        }
+        w.current = jobs[next++];
+        if (!WriteAll(w.jobs, fmt::format("{} {}\n", w.current->level, w.current->seed))) {
+            close(w.jobs);
+            w.jobs = -1;
+        }
+    };
+    for (std::size_t i = 0; i < poolSize; ++i) {
+        pool.push_back(StartWorker(agent, pool));
+        assign(pool.back());
+    }
     while (done < jobs.size()) {
-        while (static_cast<int>(running.size()) < workers && next < jobs.size()) running.push_back(Launch(jobs[next++], agent));
         std::vector<pollfd> fds;
-        for (const RunningJob& r : running) fds.push_back({r.fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
-        for (std::size_t i = 0; i < running.size();) {
-            char buffer[4096];
-            bool finished = false;
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = read(running[i].fd, buffer, sizeof buffer);
-                if (n > 0) running[i].output.append(buffer, static_cast<std::size_t>(n));
-                else finished = true;
+        std::vector<std::size_t> owners;
+        for (std::size_t i = 0; i < pool.size(); ++i)
+            if (pool[i].results >= 0) {
+                fds.push_back({pool[i].results, POLLIN, 0});
+                owners.push_back(i);
             }
-            if (!finished) {
-                ++i;
+        if (fds.empty()) break;
+        if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = pool[owners[k]];
+            char buffer[4096];
+            const ssize_t n = read(w.results, buffer, sizeof buffer);
+            if (n > 0) {
+                w.output.append(buffer, static_cast<std::size_t>(n));
+                std::size_t newline;
+                while ((newline = w.output.find('\n')) != std::string::npos && w.current) {
+                    summaries[w.current->level].runs.emplace_back(w.current->seed, Decode(w.output.substr(0, newline + 1)));
+                    w.output.erase(0, newline + 1);
+                    w.current.reset();
+                    ++done;
+                    assign(w);
+                }
                 continue;
             }
-            close(running[i].fd);
+            if (n < 0 && errno == EINTR) continue;
+            // The worker ended: after its last job, or by dying in the middle of one.
             int status = 0;
-            waitpid(running[i].pid, &status, 0);
-            AutoplayOutcome outcome = Decode(running[i].output);
-            if (outcome.kind == AutoplayOutcome::Kind::Error && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
-                outcome.detail = WIFSIGNALED(status) ? fmt::format("the worker died of signal {}", WTERMSIG(status))
-                                                     : "the worker failed";
-            summaries[running[i].job.level].runs.emplace_back(running[i].job.seed, outcome);
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-            fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
-            ++done;
+            close(w.results);
+            w.results = -1;
+            if (w.jobs >= 0) close(w.jobs);
+            w.jobs = -1;
+            waitpid(w.pid, &status, 0);
+            w.pid = -1;
+            if (w.current) {
+                AutoplayOutcome lost;
+                lost.kind = AutoplayOutcome::Kind::Error;
+                lost.detail = WIFSIGNALED(status) ? fmt::format("the worker died of signal {}", WTERMSIG(status))
+                                                  : "the worker failed";
+                summaries[w.current->level].runs.emplace_back(w.current->seed, lost);
+                w.current.reset();
+                ++done;
+                if (next < jobs.size()) {
+                    w = StartWorker(agent, pool);
+                    assign(w);
+                }
+            }
         }
         if (progress)
             DrawProgress(done, jobs.size(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    for (Worker& w : pool) StopWorker(w);
     if (progress) std::fprintf(stderr, "\n");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -12,6 +12,8 @@ namespace {
 
 std::mutex gMutex;
 std::optional<fs::path> gDataDirectory;
+bool gCaching = false;
+std::unordered_map<std::string, std::string> gCache;  // by the path as asked, under the data folder
 
 bool IsSafeRelative(const fs::path& p) {
     if (p.empty() || p.is_absolute() || p.has_root_name()) return false;
@@ -40,6 +42,13 @@ fs::path ExecutableDirectory() {
 void Resources::SetDataDirectory(fs::path directory) {
     std::lock_guard lock(gMutex);
     gDataDirectory = std::move(directory);
+    gCache.clear();
+}
+
+void Resources::SetCaching(bool on) {
+    std::lock_guard lock(gMutex);
+    gCaching = on;
+    if (!on) gCache.clear();
 }
 
 fs::path Resources::DataDirectory() {
@@ -63,12 +72,19 @@ std::optional<fs::path> Resources::Locate(std::string_view path) {
 }
 
 std::optional<std::string> Resources::TryLoadText(std::string_view path) {
+    {
+        std::lock_guard lock(gMutex);
+        if (gCaching)
+            if (const auto it = gCache.find(std::string(path)); it != gCache.end()) return it->second;
+    }
     const auto file = Locate(path);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
+    std::lock_guard lock(gMutex);
+    if (gCaching) gCache.emplace(std::string(path), text.str());
     return text.str();
 }
 

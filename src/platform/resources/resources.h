@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace cascade {
 
@@ -27,6 +28,10 @@ public:
     static std::string LoadText(std::string_view path);
     static std::optional<std::string> TryLoadText(std::string_view path);
     static std::optional<std::filesystem::path> Locate(std::string_view path);
+
+    // With caching on, each text is read from disk once and kept (a batch of headless games reads
+    // the same files again and again); turning it off forgets what was kept.
+    static void SetCaching(bool on);
 };
 
 // The folder holding the running executable.
