@@ -137,6 +137,7 @@ struct FieldTraits<std::vector<Keyframe>> {
     static void Write(const std::vector<Keyframe>& value, FieldSink& sink) {
         sink.element.append_attribute(sink.name.c_str()) = FormatKeys(value).c_str();
     }
+    static bool Remaps() { return false; }
     static constexpr bool kIsScalar = true;
 };
 
@@ -146,6 +147,7 @@ struct FieldTraits<AnimationTrack> {
     static void Copy(const AnimationTrack& from, AnimationTrack& to, const CopyContext&) { to = from; }
     static void Read(AnimationTrack& value, const FieldSource& source, const ReadContext& context);
     static void Write(const AnimationTrack& value, FieldSink& sink);
+    static bool Remaps() { return false; }
     static constexpr bool kIsScalar = false;
 };
 

@@ -28,6 +28,7 @@ struct FieldTraits<std::shared_ptr<Material>> {
     static void Copy(const std::shared_ptr<Material>& from, std::shared_ptr<Material>& to, const CopyContext&) {
         to = from;
     }
+    static bool Remaps() { return false; }
     static void Read(std::shared_ptr<Material>& value, const FieldSource& source, const ReadContext& context) {
         if (source.element) {
             value = std::make_shared<Material>();

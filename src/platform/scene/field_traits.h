@@ -175,13 +175,28 @@ template <typename T>
 const StructFields<T>& DescribedFields();
 
 template <typename T, typename Enable = void>
+struct FieldTraits;
+
+// Whether copying a field of type T may have to point a reference into the copied tree; a type
+// whose traits do not say is treated as one that may.
+template <typename T, typename = void>
+struct HasRemaps : std::false_type {};
+template <typename T>
+struct HasRemaps<T, std::void_t<decltype(FieldTraits<T>::Remaps())>> : std::true_type {};
+template <typename T>
+bool FieldRemaps() {
+    if constexpr (HasRemaps<T>::value) return FieldTraits<T>::Remaps();
+    else return true;
+}
+
+template <typename T, typename Enable>
 struct FieldTraits {
-    // Described structs copy field by field, so references inside them follow a copied tree.
+    // Described structs copy field by field when they hold references, so those follow a copied tree.
     static void Copy(const T& from, T& to, const CopyContext& context) {
         if constexpr (HasDescribe<T>::value) {
             to = from;
             const StructFields<T>& fields = DescribedFields<T>();
-            fields.Copy(from, to, context);
+            if (fields.remaps()) fields.Copy(from, to, context);
         } else {
             (void)context;
             to = from;
@@ -208,6 +223,11 @@ struct FieldTraits {
             const StructFields<T>& fields = DescribedFields<T>();
             fields.Write(value, sink.element.append_child(sink.name.c_str()));
         }
+    }
+
+    static bool Remaps() {
+        if constexpr (HasDescribe<T>::value) return DescribedFields<T>().remaps();
+        else return !HasTextCodec<T>::value;
     }
 
     static constexpr bool kIsScalar = HasTextCodec<T>::value;
@@ -243,6 +263,7 @@ struct FieldTraits<Handle<T>> {
         value = Handle<T>(target);
     }
     static void Write(const Handle<T>&, FieldSink&) {}  // references are written by the content writer
+    static bool Remaps() { return true; }
     static constexpr bool kIsScalar = true;
 };
 
@@ -250,10 +271,15 @@ struct FieldTraits<Handle<T>> {
 template <typename T>
 struct FieldTraits<std::vector<T>> {
     static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyContext& context) {
+        if (!FieldRemaps<T>()) {
+            to = from;
+            return;
+        }
         to.clear();
         to.resize(from.size());
         for (std::size_t i = 0; i < from.size(); ++i) FieldTraits<T>::Copy(from[i], to[i], context);
     }
+    static bool Remaps() { return FieldRemaps<T>(); }
     static void Read(std::vector<T>& value, const FieldSource& source, const ReadContext& context) {
         value.clear();
         if (!source.element) {
@@ -313,8 +339,11 @@ public:
             FieldTraits<M>::Copy(from.*member, to.*member, context);
         };
         entries_.push_back(std::move(e));
+        remaps_ = remaps_ || FieldRemaps<M>();
         return *this;
     }
+    // Some field may hold a reference into the tree being copied.
+    bool remaps() const { return remaps_; }
 
     void Read(S& s, pugi::xml_node element, const ReadContext& context) const {
         if (!element) return;
@@ -336,6 +365,7 @@ private:
         std::function<void(const S&, S&, const CopyContext&)> copy;
     };
     std::vector<Entry> entries_;
+    bool remaps_ = false;
 };
 
 template <typename T>

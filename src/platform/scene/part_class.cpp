@@ -50,7 +50,10 @@ const FieldInfo* PartClass::FindField(std::string_view fieldName) const {
 }
 
 void PartClass::CopyFields(const Part& from, Part& to, const CopyContext& context) const {
-    for (const FieldInfo* f : AllFields()) f->copy(from, to, context);
+    // Bases first, as AllFields lists them; without building the list, as every copy of a
+    // prototype comes through here.
+    if (base_) base_->CopyFields(from, to, context);
+    for (const FieldInfo& f : fields_) f.copy(from, to, context);
 }
 
 const PartClass* PartClass::Find(std::string_view name) {
