@@ -1,13 +1,8 @@
 #include "platform/routine/routine.h"
 
 namespace cascade {
-namespace {
-// Timed waits end on the frame whose clock reaches the deadline; the tolerance absorbs the rounding
-// of summed frame steps (60 steps of 1/120 s must end a 0.5 s wait on the 60th frame).
-constexpr double kTimeTolerance = 1e-7;
-}  // namespace
 
-bool Routine::StillWaiting(const Time& time) {
+bool Routine::StillWaiting(const Time& time, bool& ran) {
     promise_type& p = handle_.promise();
     switch (p.kind) {
         case Kind::None:
@@ -25,7 +20,7 @@ bool Routine::StillWaiting(const Time& time) {
         case Kind::Custom:
             return p.custom(time);
         case Kind::Nested:
-            if (p.nested && p.nested->Step(time)) return true;
+            if (p.nested && p.nested->Step(time, ran)) return true;
             p.nested.reset();
             return false;
     }
@@ -46,7 +41,6 @@ void Routine::Resume(const Time& time) {
         if (handle_.done()) return;
         if (p.kind == Kind::Seconds) p.deadline = time.time + p.seconds;
         if (p.kind == Kind::Unscaled) p.deadline = time.unscaledTime + p.seconds;
-        p.armed = true;
         if (p.kind != Kind::Nested) return;
         // A nested routine starts at once; if it ends in that same step, so does the wait on it.
         if (p.nested->Step(time)) return;
@@ -54,9 +48,25 @@ void Routine::Resume(const Time& time) {
     }
 }
 
+std::optional<Routine::Sleep> Routine::TimedSleep() const {
+    const promise_type& p = handle_.promise();
+    switch (p.kind) {
+        case Kind::Seconds: return Sleep{false, p.deadline};
+        case Kind::Unscaled: return Sleep{true, p.deadline};
+        case Kind::Nested: return p.nested ? p.nested->sleep() : std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
 bool Routine::Step(const Time& time) {
+    bool ran = false;
+    return Step(time, ran);
+}
+
+bool Routine::Step(const Time& time, bool& ran) {
     if (!handle_ || handle_.done()) return false;
-    if (StillWaiting(time)) return true;
+    if (StillWaiting(time, ran)) return true;
+    ran = true;
     Resume(time);
     return !handle_.done();
 }

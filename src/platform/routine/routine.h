@@ -69,7 +69,6 @@ public:
 
     struct promise_type {
         Kind kind = Kind::None;
-        bool armed = false;     // a timed wait has taken its start time
         double deadline = 0.0;  // end of a timed wait, on the clock of its kind
         double seconds = 0.0;
         std::function<bool()> condition;
@@ -118,7 +117,6 @@ public:
     private:
         std::suspend_always Set(Kind k) {
             kind = k;
-            armed = false;
             return {};
         }
     };
@@ -141,6 +139,8 @@ public:
     // over, it runs to its next yield (a nested routine it yields takes its first step at once).
     // Returns false once the routine has ended. An exception thrown inside is rethrown here.
     bool Step(const Time& time);
+    // The same, telling whether this routine or one nested in it ran (so what it waits on changed).
+    bool Step(const Time& time, bool& ran);
 
     bool valid() const { return static_cast<bool>(handle_); }
     bool done() const { return !handle_ || handle_.done(); }
@@ -163,8 +163,29 @@ public:
     // What the routine waits on now (None before its first step and after it ends).
     Kind waiting() const { return handle_ && !handle_.done() ? handle_.promise().kind : Kind::None; }
 
+    // When the routine (through its nested routines) waits for a time, that time: the routine's
+    // steps change nothing until a frame's clock of that kind reaches it.
+    struct Sleep {
+        bool unscaled = false;
+        double until = 0.0;
+        bool Over(const Time& time) const {
+            return (unscaled ? time.unscaledTime : time.time) + kTimeTolerance >= until;
+        }
+    };
+    std::optional<Sleep> sleep() const {
+        if (!handle_ || handle_.done()) return std::nullopt;
+        const Kind k = handle_.promise().kind;
+        if (k != Kind::Seconds && k != Kind::Unscaled && k != Kind::Nested) return std::nullopt;
+        return TimedSleep();
+    }
+
+    // Timed waits end on the frame whose clock reaches the deadline; the tolerance absorbs the
+    // rounding of summed frame steps (60 steps of 1/120 s must end a 0.5 s wait on the 60th frame).
+    static constexpr double kTimeTolerance = 1e-7;
+
 private:
-    bool StillWaiting(const Time& time);
+    std::optional<Sleep> TimedSleep() const;
+    bool StillWaiting(const Time& time, bool& ran);
     void Resume(const Time& time);
     void Destroy() {
         if (handle_) handle_.destroy();

@@ -16,7 +16,11 @@ bool RoutineScheduler::StepEntry(Entry& entry, const Time& time) {
         return false;
     }
     try {
-        if (entry.routine.Step(time)) return true;
+        bool ran = false;
+        if (entry.routine.Step(time, ran)) {
+            if (ran) entry.sleep = entry.routine.sleep();
+            return true;
+        }
     } catch (const std::exception& e) {
         Log::Error("Routine of \"{}\" failed: {}", entry.hasOwner && entry.owner ? entry.owner->name() : "", e.what());
     }
@@ -43,6 +47,7 @@ void RoutineScheduler::StepAll(const Time& time) {
     stepping_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
+        if (entry.sleep && !entry.sleep->Over(time) && !entry.state->stopped) continue;
         if (!StepEntry(entry, time)) anyEnded = true;
     }
     stepping_ = false;

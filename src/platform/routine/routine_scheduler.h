@@ -63,6 +63,8 @@ private:
         Handle<Part> owner;
         bool hasOwner = false;
         std::shared_ptr<RoutineState> state;
+        // A routine waiting for a time is not stepped before it: those steps would change nothing.
+        std::optional<Routine::Sleep> sleep;
     };
 
     bool StepEntry(Entry& entry, const Time& time);
