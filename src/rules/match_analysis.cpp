@@ -49,7 +49,8 @@ std::array<int, 3> MatchAnalysis::SquareCells(int anchor, int straight) const {
 
 bool MatchAnalysis::Around(int anchor, ItemColor color, Shape& shape, std::vector<ISlotContent*>& pieces) const {
     if (!ItemColorUtils::IsMatchableColor(color)) return false;
-    // Indexed as straightSides: right, top, left, bottom.
+    // Indexed as straightSides: right, top, left, bottom. Every arm and square starts with a
+    // straight neighbour, so most anchors are done after four looks.
     const int* near = grid_.nearAll(anchor);
     std::array<bool, 4> straight{};
     for (std::size_t i = 0; i < 4; ++i) straight[i] = grid_.Matches(near[2 * i], color);
@@ -86,11 +87,7 @@ bool MatchAnalysis::Around(int anchor, ItemColor color, Shape& shape, std::vecto
 
 bool MatchAnalysis::Analyse(int anchor, Shape& shape, std::vector<ISlotContent*>& pieces) {
     const ItemColor color = grid_.anchorColor(anchor);
-    if (!ItemColorUtils::IsUniversalColor(color)) {
-        // Every arm and square starts with a straight neighbour, so most anchors are done after four looks.
-        if (!ItemColorUtils::IsMatchableColor(color) || !grid_.AnyStraightMatches(anchor, color)) return false;
-        return Around(anchor, color, shape, pieces);
-    }
+    if (!ItemColorUtils::IsUniversalColor(color)) return Around(anchor, color, shape, pieces);
 
     // The colour is passed down rather than painted on, since some universal chips ignore a new colour.
     bool found = false;
@@ -164,19 +161,24 @@ Move MatchAnalysis::NewMove(int s, int n) const {
     const ItemColor color = grid_.anchorColor(anchor);
     if (ItemColorUtils::IsUniversalColor(color)) return true;
     if (!ItemColorUtils::IsMatchableColor(color)) return false;
-    // Indexed as straightSides: right, top, left, bottom.
     const int* near = grid_.nearAll(anchor);
-    std::array<bool, 4> straight{};
-    for (std::size_t i = 0; i < 4; ++i) straight[i] = grid_.Matches(near[2 * i], color);
-    if (!straight[0] && !straight[1] && !straight[2] && !straight[3]) return false;
-    if ((straight[0] && straight[2]) || (straight[1] && straight[3])) return true;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Side side = Utils::straightSides[i];
-        if (straight[i] && grid_.Matches(grid_.near(near[2 * i], side), color)) return true;
-        if (settings_.squares && straight[i] && straight[(i + 1) % 4] && grid_.Matches(near[2 * i + 1], color))
-            return true;
-    }
-    return false;
+    const bool right = grid_.Matches(near[static_cast<int>(Side::Right)], color);
+    const bool top = grid_.Matches(near[static_cast<int>(Side::Top)], color);
+    const bool left = grid_.Matches(near[static_cast<int>(Side::Left)], color);
+    const bool bottom = grid_.Matches(near[static_cast<int>(Side::Bottom)], color);
+    if (!right && !top && !left && !bottom) return false;
+    if ((right && left) || (top && bottom)) return true;
+    auto beyond = [&](bool first, Side side) {
+        return first && grid_.Matches(grid_.near(near[static_cast<int>(side)], side), color);
+    };
+    if (beyond(right, Side::Right) || beyond(top, Side::Top) || beyond(left, Side::Left) || beyond(bottom, Side::Bottom))
+        return true;
+    if (!settings_.squares) return false;
+    auto square = [&](bool first, bool second, Side corner) {
+        return first && second && grid_.Matches(near[static_cast<int>(corner)], color);
+    };
+    return square(right, top, Side::TopRight) || square(top, left, Side::TopLeft) ||
+           square(left, bottom, Side::BottomLeft) || square(bottom, right, Side::BottomRight);
 }
 
 [[gnu::always_inline]] inline bool MatchAnalysis::TryMove(int s, int n, std::vector<Move>& moves) {

@@ -155,7 +155,7 @@ int MatchGrid::IndexOf(const Slot* slot) const {
 
 void MatchGrid::PreparePieces() {
     const std::size_t n = slots_.size();
-    activeFlags_.resize(n);
+    flags_.resize(n);
     blocks_.resize(n);
     chips_.resize(n);
     chipPtr_.resize(n);
@@ -165,7 +165,7 @@ void MatchGrid::PreparePieces() {
     anchor_.resize(n);
     shown_.resize(n);
     content_.resize(n);
-    activeFlags_[0] = 0;
+    flags_[0] = 0;
     blocks_[0] = Piece{};
     chips_[0] = Piece{};
     chipPtr_[0] = nullptr;
@@ -177,8 +177,9 @@ void MatchGrid::PreparePieces() {
 void MatchGrid::ReadPieces(int index) {
     const std::size_t i = At(index);
     const Slot* s = slots_[i];
-    activeFlags_[i] = s->isActiveSlot;
     ReadPiece(s->block.get(), blocks_[i]);
+    flags_[i] = static_cast<unsigned char>((s->isActiveSlot ? kActive : 0) | (blocks_[i].content ? kBlock : 0) |
+                                           (registered_[i] ? kRegistered : 0));
     const Piece& chip = chips_[i];
     ReadPiece(s->chip(), chips_[i]);
     chipPtr_[i] = chip.chip;
@@ -190,7 +191,7 @@ void MatchGrid::ReadPieces(int index) {
 void MatchGrid::Refresh(int index) {
     const std::size_t i = At(index);
     const Piece& piece = current(index);
-    line_[i] = activeFlags_[i] && piece.interactable && piece.colored ? piece.color : ItemColor::Uncolored;
+    line_[i] = (flags_[i] & kActive) && piece.interactable && piece.colored ? piece.color : ItemColor::Uncolored;
     anchor_[i] = piece.anchor && piece.colored ? piece.color : ItemColor::Uncolored;
     shown_[i] = piece.colored ? piece.color : ItemColor::Uncolored;
     content_[i] = piece.content;

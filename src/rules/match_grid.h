@@ -20,17 +20,6 @@ class IChip;
 
 class MatchGrid {
 public:
-    // One piece as the analysis sees it.
-    struct Piece {
-        ISlotContent* content = nullptr;
-        IChip* chip = nullptr;  // the piece as a chip, or null
-        ItemColor color = ItemColor::Uncolored;
-        bool colored = false;
-        // Exists, is not on its way out and, for a chip, is not falling: it may lie in a line.
-        bool interactable = false;
-        // A chip that is not dying: it may anchor a match (it may still be settling).
-        bool anchor = false;
-    };
     // The index of "no slot": a cell that is not active and holds nothing.
     static constexpr int kNone = 0;
 
@@ -39,8 +28,8 @@ public:
     void Read(Slot* extra = nullptr);
 
     Slot* slot(int index) const { return slots_[At(index)]; }
-    bool isActive(int index) const { return activeFlags_[At(index)] != 0; }
-    bool hasBlock(int index) const { return blocks_[At(index)].content != nullptr; }
+    bool isActive(int index) const { return (flags_[At(index)] & kActive) != 0; }
+    bool hasBlock(int index) const { return (flags_[At(index)] & kBlock) != 0; }
     // The slot's chip (under a block too), or null.
     IChip* chip(int index) const { return chipPtr_[ChipOf(index)]; }
     // Both slots hold chips, coloured alike.
@@ -55,23 +44,16 @@ public:
     // The cell of the slot registered at that position (as Slot::HasSlot finds it), kNone for none.
     int IndexAt(int2 position) const;
     // The slot of the cell is the one registered at its position.
-    bool isRegistered(int index) const { return registered_[At(index)] != 0; }
+    bool isRegistered(int index) const { return (flags_[At(index)] & kRegistered) != 0; }
     // The active slots in the order of Slot::allActive.
     const std::vector<int>& activeCells() const { return active_; }
 
     // The slot is active and its current piece lies in a line of that colour, which must be a
     // matchable one (physical or universal).
-    bool Matches(int index, ItemColor color) const { return LinesUp(line_[At(index)], color); }
-    // A piece lining up in `line` (Uncolored for none) matches the matchable colour.
-    static bool LinesUp(ItemColor line, ItemColor color) {
+    bool Matches(int index, ItemColor color) const {
+        const ItemColor line = line_[At(index)];
         return line == color || (ItemColorUtils::IsMatchableColor(line) &&
                                  (ItemColorUtils::IsUniversalColor(line) || ItemColorUtils::IsUniversalColor(color)));
-    }
-    ItemColor lineColor(int index) const { return line_[At(index)]; }
-    // Some straight neighbour of the cell matches the (matchable) colour.
-    bool AnyStraightMatches(int index, ItemColor color) const {
-        const int* n = nearAll(index);
-        return Matches(n[0], color) || Matches(n[2], color) || Matches(n[4], color) || Matches(n[6], color);
     }
     // The colour of the match the cell's current piece may anchor; Uncolored when it anchors none.
     ItemColor anchorColor(int index) const { return anchor_[At(index)]; }
@@ -79,7 +61,8 @@ public:
     ItemColor shownColor(int index) const { return shown_[At(index)]; }
     ISlotContent* content(int index) const { return content_[At(index)]; }
 
-    // Exchanges the chips of two cells in the copy; a second call restores them.
+    // Exchanges the chips of two cells in the copy; a second call restores them. Inline: the move
+    // search makes two for every pair of neighbours.
     void ExchangeChips(int a, int b) {
         std::swap(chipOf_[At(a)], chipOf_[At(b)]);
         if (!IsPlainExchange(a, b)) {
@@ -93,15 +76,27 @@ public:
         std::swap(shown_[At(a)], shown_[At(b)]);
         std::swap(content_[At(a)], content_[At(b)]);
     }
+
+private:
+    // One piece as the analysis sees it.
+    struct Piece {
+        ISlotContent* content = nullptr;
+        IChip* chip = nullptr;  // the piece as a chip, or null
+        ItemColor color = ItemColor::Uncolored;
+        bool colored = false;
+        // Exists, is not on its way out and, for a chip, is not falling: it may lie in a line.
+        bool interactable = false;
+        // A chip that is not dying: it may anchor a match (it may still be settling).
+        bool anchor = false;
+    };
+    static void ReadPiece(ISlotContent* piece, Piece& out);
     // Exchanging the two cells' chips moves what each shows along with its chip: neither holds a
     // block, and both are active or both are not.
     bool IsPlainExchange(int a, int b) const {
-        return !blocks_[At(a)].content && !blocks_[At(b)].content && activeFlags_[At(a)] == activeFlags_[At(b)];
+        const unsigned fa = flags_[At(a)];
+        const unsigned fb = flags_[At(b)];
+        return ((fa | fb) & kBlock) == 0 && ((fa ^ fb) & kActive) == 0;
     }
-
-    static void ReadPiece(ISlotContent* piece, Piece& out);
-
-private:
     static std::size_t At(int index) { return static_cast<std::size_t>(index); }
     std::size_t ChipOf(int index) const { return static_cast<std::size_t>(chipOf_[At(index)]); }
     // What the slot shows: its block, else its chip.
@@ -136,7 +131,11 @@ private:
 
     // The pieces, read every time. A cell's chip is chips_[chipOf_[cell]], so a trial exchange swaps
     // two numbers; chipPtr_ and chipKey_ (its colour, or a number no other chip has) go with it.
-    std::vector<char> activeFlags_;
+    // Per cell: the slot is active, holds a block, is the one registered at its position.
+    static constexpr unsigned char kActive = 1;
+    static constexpr unsigned char kBlock = 2;
+    static constexpr unsigned char kRegistered = 4;
+    std::vector<unsigned char> flags_;
     std::vector<Piece> blocks_;
     std::vector<Piece> chips_;
     std::vector<IChip*> chipPtr_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "core/content.h"
 #include "core/easing.h"
@@ -338,39 +337,26 @@ Slot* MatchThreeSwapRule::GetCenteredSlot(const Solution& solution,
     return randomOf(pieces);
 }
 
+// The matched chips fly together into their bomb slot while they are destroyed.
+struct MatchThreeSwapRule::Flight {
+    Handle<ISlotContent> piece;
+    Vector3 from;
+    Vector3 to;
+};
+
 Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
     SessionInfo* session = SessionInfo::current();
     if (!session || !session->isPlaying) co_return;
+    std::vector<Solution> accepted = SelectNonOverlapping(std::move(solutions));
+    const int date = ++matchDate;
+    ChooseBombs(accepted);
+    HitSolutions(accepted);
+    if (accepted.empty()) co_return;
+    PlaceBombs(accepted, date);
+    co_yield FlyTogether(Flights(accepted));
+}
 
-    std::stable_sort(solutions.begin(), solutions.end(),
-                     [](const Solution& l, const Solution& r) { return l.potential > r.potential; });
-
-    std::set<int2> free;
-    for (Slot* slot : Slot::allActive()) {
-        const ISlotContent* current = slot->GetCurrentContent();
-        if (current && current->colored()) free.insert(slot->position);
-    }
-    std::vector<Solution> accepted;
-    for (Solution& solution : solutions) {
-        std::vector<int2> cells;
-        bool ok = !solution.contents.empty();
-        for (const Handle<ISlotContent>& h : solution.contents) {
-            const ISlotContent* piece = h.get();
-            const Slot* slot = piece ? piece->slot.get() : nullptr;
-            if (!slot || !free.count(slot->position)) {
-                ok = false;
-                break;
-            }
-            cells.push_back(slot->position);
-        }
-        if (!ok) continue;
-        for (const int2& cell : cells) free.erase(cell);
-        accepted.push_back(std::move(solution));
-    }
-
-    ++matchDate;
-    const int date = matchDate;
-
+void MatchThreeSwapRule::ChooseBombs(std::vector<Solution>& accepted) {
     for (Solution& solution : accepted) {
         solution.bomb = nullptr;
         Slot* slot = GetCenteredSlot(solution, PlainChip);
@@ -388,8 +374,10 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
             break;
         }
     }
+}
 
-    for (Solution& solution : accepted) {
+void MatchThreeSwapRule::HitSolutions(const std::vector<Solution>& accepted) {
+    for (const Solution& solution : accepted) {
         std::vector<Slot*> slots;
         std::vector<ISlotContent*> pieces;
         for (const Handle<ISlotContent>& h : solution.contents)
@@ -408,22 +396,19 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
         Log::Debug("match score {} at ({}, {}) in colour {}", points * 10, at ? at->x() : solution.x,
                    at ? at->y() : solution.y, static_cast<int>(solution.color));
     }
+}
 
-    if (accepted.empty()) co_return;
-
+void MatchThreeSwapRule::PlaceBombs(const std::vector<Solution>& accepted, int date) {
     FieldAssistant* field = FieldAssistant::main();
+    if (!field) return;
     for (const Solution& solution : accepted) {
-        if (!solution.bomb || !solution.bombSlot || !field) continue;
+        if (!solution.bomb || !solution.bombSlot) continue;
         if (ISlotContent* bomb = field->Add(solution.bomb.get(), solution.bombSlot.get(), solution.color))
             bomb->birthDate = date;
     }
+}
 
-    // The matched chips fly together into the bomb slot while they are destroyed.
-    struct Flight {
-        Handle<ISlotContent> piece;
-        Vector3 from;
-        Vector3 to;
-    };
+std::vector<MatchThreeSwapRule::Flight> MatchThreeSwapRule::Flights(const std::vector<Solution>& accepted) {
     std::vector<Flight> flights;
     for (const Solution& solution : accepted) {
         const Slot* target = solution.bombSlot.get();
@@ -434,6 +419,10 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
             flights.push_back({h, piece->slot->node()->position(), target->node()->position()});
         }
     }
+    return flights;
+}
+
+Routine MatchThreeSwapRule::FlyTogether(std::vector<Flight> flights) {
     for (float t = 0.0f; t <= 1.0f; t += 7.0f * time().deltaTime) {
         for (const Flight& f : flights)
             if (ISlotContent* piece = f.piece.get(); piece && !piece->isBeingDestroyed())

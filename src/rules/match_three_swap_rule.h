@@ -73,7 +73,15 @@ public:
     bool CanSwap(const Slot* a, const Slot* b) const;
 
 private:
+    struct Flight;
     MatchSettings analysisSettings() const;
+    // The steps of MatchSolutions: each solution's bomb (and where it goes), the hits, the new bombs
+    // (born in the match step `date`), the matched chips flying into their bomb slots.
+    void ChooseBombs(std::vector<Solution>& accepted);
+    void HitSolutions(const std::vector<Solution>& accepted);
+    void PlaceBombs(const std::vector<Solution>& accepted, int date);
+    static std::vector<Flight> Flights(const std::vector<Solution>& accepted);
+    Routine FlyTogether(std::vector<Flight> flights);
     void PlayComboFeedback(int trick);
     Routine MixRoutine(Handle<Slot> a, Handle<Slot> b, Handle<IChip> chipA, Handle<IChip> chipB, BombMix row);
     int hintGeneration_ = 0;
