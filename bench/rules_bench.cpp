@@ -75,11 +75,14 @@ LevelDesign Design12x12() {
     std::string slots;
     for (int x = 0; x < kSize; ++x)
         for (int y = 0; y < kSize; ++y)
-            slots += fmt::format(R"x(<slot position="({}, {})"><c name="SimpleChip" type="0"><p name="color" value="0" color="100"/></c>{}</slot>)x",
-                                 x, y, y == kSize - 1 ? R"x(<c name="SlotGenerator" type="2"/>)x" : "");
+            slots += fmt::format(
+                R"x(<slot position="({}, {})"><c name="SimpleChip" type="0">)x"
+                R"x(<p name="color" value="0" color="100"/></c>{}</slot>)x",
+                x, y, y == kSize - 1 ? R"x(<c name="SlotGenerator" type="2"/>)x" : "");
     const std::string text = fmt::format(
-        R"x(<Level type="MatchThreeSwapRule" bonus="AutoPlayBonus" number="6" deep="0" deepHeight="12" color="5" )x"
-        R"x(r_colors="1" size="({0}, {0})" star1="390" star2="780" star3="1300" moves="40" path="" physic="Realistic" mask="">)x"
+        R"x(<Level type="MatchThreeSwapRule" bonus="AutoPlayBonus" number="6" deep="0" deepHeight="12" )x"
+        R"x(color="5" r_colors="1" size="({0}, {0})" star1="390" star2="780" star3="1300" moves="40" path="" )x"
+        R"x(physic="Realistic" mask="">)x"
         R"x(<parameters/><goals><goal type="ColorCollectionGoal"><param name="count" value="3" color="100"/>)x"
         R"x(<param name="count_0" value="40" color="100"/><param name="count_1" value="40" color="100"/>)x"
         R"x(<param name="count_2" value="40" color="100"/></goal></goals><extensions/><slots>{1}</slots></Level>)x",
@@ -178,7 +181,8 @@ void CascadeFrameBench(benchmark::State& state, std::function<LevelDesign()> des
         level.RunUpToCascade();
         const auto start = std::chrono::steady_clock::now();
         level.Frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
         parts += static_cast<double>(level.scene().partCount());
         routines += static_cast<double>(level.scene().routines().runningCount());
     }

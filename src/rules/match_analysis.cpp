@@ -47,7 +47,8 @@ std::array<int, 3> MatchAnalysis::SquareCells(int anchor, int straight) const {
     return {near[side], near[(side + 1) % 8], near[(side + 2) % 8]};
 }
 
-bool MatchAnalysis::Around(int anchor, ItemColor color, Shape& shape, std::vector<ISlotContent*>& pieces) const {
+bool MatchAnalysis::Around(int anchor, ItemColor color, Shape& shape,
+                           std::vector<ISlotContent*>& pieces) const {
     if (!ItemColorUtils::IsMatchableColor(color)) return false;
     // Indexed as straightSides: right, top, left, bottom. Every arm and square starts with a
     // straight neighbour, so most anchors are done after four looks.
@@ -104,7 +105,8 @@ bool MatchAnalysis::Analyse(int anchor, Shape& shape, std::vector<ISlotContent*>
     return found;
 }
 
-Solution MatchAnalysis::MakeSolution(int anchor, const Shape& shape, const std::vector<ISlotContent*>& pieces) const {
+Solution MatchAnalysis::MakeSolution(int anchor, const Shape& shape,
+                                     const std::vector<ISlotContent*>& pieces) const {
     Solution solution;
     solution.horizontal = shape.horizontal;
     solution.vertical = shape.vertical;
@@ -136,7 +138,8 @@ std::vector<Solution> MatchAnalysis::Solutions() {
 bool MatchAnalysis::AnySolution() {
     Shape shape;
     const std::vector<int>& active = grid_.activeCells();
-    return std::any_of(active.begin(), active.end(), [&](int anchor) { return Analyse(anchor, shape, piecesS_); });
+    return std::any_of(active.begin(), active.end(),
+                       [&](int anchor) { return Analyse(anchor, shape, piecesS_); });
 }
 
 // ---- moves ----
@@ -147,7 +150,8 @@ bool MatchAnalysis::AnySolution() {
     // A slot without a block shows its chip.
     const bool blockA = grid_.hasBlock(a);
     const bool blockB = grid_.hasBlock(b);
-    return SwapAllowed(!blockA && grid_.chip(a), blockA, !blockB && grid_.chip(b), blockB, settings_.oneChipsSwaps);
+    return SwapAllowed(!blockA && grid_.chip(a), blockA, !blockB && grid_.chip(b), blockB,
+                       settings_.oneChipsSwaps);
 }
 
 Move MatchAnalysis::NewMove(int s, int n) const {
@@ -171,7 +175,8 @@ Move MatchAnalysis::NewMove(int s, int n) const {
     auto beyond = [&](bool first, Side side) {
         return first && grid_.Matches(grid_.near(near[static_cast<int>(side)], side), color);
     };
-    if (beyond(right, Side::Right) || beyond(top, Side::Top) || beyond(left, Side::Left) || beyond(bottom, Side::Bottom))
+    if (beyond(right, Side::Right) || beyond(top, Side::Top) || beyond(left, Side::Left) ||
+        beyond(bottom, Side::Bottom))
         return true;
     if (!settings_.squares) return false;
     auto square = [&](bool first, bool second, Side corner) {
@@ -217,8 +222,10 @@ bool MatchAnalysis::AddMatchingMove(int s, int n, std::vector<Move>& moves) {
     if (!atS && !atN) return false;
     Move& move = moves.emplace_back(NewMove(s, n));
     move.potencial = (atS ? shapeS.count : 0) + (atN ? shapeN.count : 0);
-    if (atS && (!atN || shapeS.count > shapeN.count)) move.solution = MakeSolution(s, shapeS, piecesS_);
-    else move.solution = MakeSolution(n, shapeN, piecesN_);
+    if (atS && (!atN || shapeS.count > shapeN.count))
+        move.solution = MakeSolution(s, shapeS, piecesS_);
+    else
+        move.solution = MakeSolution(n, shapeN, piecesN_);
     return true;
 }
 

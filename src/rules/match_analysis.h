@@ -3,6 +3,7 @@
 // that are resolved together. Nothing here changes the field.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,9 @@ private:
         bool square = false;
         int count = 0;
     };
-    // The match around the anchor, if any: its shape, and in `pieces` its pieces: anchor first, then the horizontal arm (right then left,
-    // outward), the vertical arm (up then down), then the square pieces; each piece once.
+    // The match around the anchor, if any: its shape, and in `pieces` its pieces — anchor first,
+    // then the horizontal arm (right then left, outward), the vertical arm (up then down), then the
+    // square pieces; each piece once.
     bool Analyse(int anchor, Shape& shape, std::vector<ISlotContent*>& pieces);
     bool Around(int anchor, ItemColor color, Shape& shape, std::vector<ISlotContent*>& pieces) const;
     // The number of matching cells in a row from the anchor on that side.

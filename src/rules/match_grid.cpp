@@ -86,7 +86,7 @@ void MatchGrid::Rebuild(Slot* extra) {
     for (Slot* s : listed_) {
         const int index = Add(s);
         if (Dense(s->position)) {
-            byPosition_[static_cast<std::size_t>((s->position.y - min_.y) * width_ + (s->position.x - min_.x))] = index;
+            byPosition_[DenseIndex(s->position)] = index;
         } else {
             strays_.push_back(index);
         }
@@ -127,23 +127,29 @@ int MatchGrid::Resolve(Slot* slot) {
 }
 
 bool MatchGrid::Dense(int2 p) const {
-    return p.x >= min_.x && p.y >= min_.y && p.x - min_.x < width_ && p.y - min_.y < height_;
+    const long long dx = static_cast<long long>(p.x) - min_.x;
+    const long long dy = static_cast<long long>(p.y) - min_.y;
+    return dx >= 0 && dy >= 0 && dx < width_ && dy < height_;
+}
+
+std::size_t MatchGrid::DenseIndex(int2 p) const {
+    return static_cast<std::size_t>(p.y - min_.y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(p.x - min_.x);
 }
 
 int MatchGrid::IndexAt(int2 position) const {
-    if (Dense(position))
-        return byPosition_[static_cast<std::size_t>((position.y - min_.y) * width_ + (position.x - min_.x))];
+    if (Dense(position)) return byPosition_[DenseIndex(position)];
     const Slot* registered = Slot::HasSlot(position);
+    if (!registered) return kNone;
     for (int index : strays_)
-        if (slots_[At(index)] == registered && registered) return index;
+        if (slots_[At(index)] == registered) return index;
     return kNone;
 }
 
 int MatchGrid::IndexOf(const Slot* slot) const {
     if (!slot) return kNone;
     if (Dense(slot->position)) {
-        const int index = byPosition_[static_cast<std::size_t>((slot->position.y - min_.y) * width_ +
-                                                                (slot->position.x - min_.x))];
+        const int index = byPosition_[DenseIndex(slot->position)];
         if (index != kNone && slots_[At(index)] == slot) return index;
     }
     for (int index : strays_)
@@ -178,8 +184,9 @@ void MatchGrid::ReadPieces(int index) {
     const std::size_t i = At(index);
     const Slot* s = slots_[i];
     ReadPiece(s->block.get(), blocks_[i]);
-    flags_[i] = static_cast<unsigned char>((s->isActiveSlot ? kActive : 0) | (blocks_[i].content ? kBlock : 0) |
-                                           (registered_[i] ? kRegistered : 0));
+    flags_[i] =
+        static_cast<unsigned char>((s->isActiveSlot ? kActive : 0) | (blocks_[i].content ? kBlock : 0) |
+                                   (registered_[i] ? kRegistered : 0));
     const Piece& chip = chips_[i];
     ReadPiece(s->chip(), chips_[i]);
     chipPtr_[i] = chip.chip;
@@ -191,7 +198,8 @@ void MatchGrid::ReadPieces(int index) {
 void MatchGrid::Refresh(int index) {
     const std::size_t i = At(index);
     const Piece& piece = current(index);
-    line_[i] = (flags_[i] & kActive) && piece.interactable && piece.colored ? piece.color : ItemColor::Uncolored;
+    line_[i] =
+        (flags_[i] & kActive) && piece.interactable && piece.colored ? piece.color : ItemColor::Uncolored;
     anchor_[i] = piece.anchor && piece.colored ? piece.color : ItemColor::Uncolored;
     shown_[i] = piece.colored ? piece.color : ItemColor::Uncolored;
     content_[i] = piece.content;

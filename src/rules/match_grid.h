@@ -52,8 +52,9 @@ public:
     // matchable one (physical or universal).
     bool Matches(int index, ItemColor color) const {
         const ItemColor line = line_[At(index)];
-        return line == color || (ItemColorUtils::IsMatchableColor(line) &&
-                                 (ItemColorUtils::IsUniversalColor(line) || ItemColorUtils::IsUniversalColor(color)));
+        return line == color ||
+               (ItemColorUtils::IsMatchableColor(line) &&
+                (ItemColorUtils::IsUniversalColor(line) || ItemColorUtils::IsUniversalColor(color)));
     }
     // The colour of the match the cell's current piece may anchor; Uncolored when it anchors none.
     ItemColor anchorColor(int index) const { return anchor_[At(index)]; }
@@ -100,14 +101,18 @@ private:
     static std::size_t At(int index) { return static_cast<std::size_t>(index); }
     std::size_t ChipOf(int index) const { return static_cast<std::size_t>(chipOf_[At(index)]); }
     // What the slot shows: its block, else its chip.
-    const Piece& current(int index) const { return blocks_[At(index)].content ? blocks_[At(index)] : chips_[ChipOf(index)]; }
+    const Piece& current(int index) const {
+        return blocks_[At(index)].content ? blocks_[At(index)] : chips_[ChipOf(index)];
+    }
     // Reads the pieces while the slots and links are the ones of the last layout; false at the
     // first difference.
     bool ReadWithSameLayout(const Slot* extra);
     void Rebuild(Slot* extra);
     int Add(Slot* slot);
     int Resolve(Slot* slot);
+    // The position lies in the table of registered slots by position.
     bool Dense(int2 position) const;
+    std::size_t DenseIndex(int2 position) const;
     void PreparePieces();
     void ReadPieces(int index);
     void Refresh(int index);

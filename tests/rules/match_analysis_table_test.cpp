@@ -33,7 +33,7 @@ public:
 namespace cascade {
 using testing::TestPaintedBlock;
 CASCADE_REGISTER_PART(TestPaintedBlock, IBlock, CASCADE_NO_FIELDS)
-}
+}  // namespace cascade
 
 namespace cascade::testing {
 
@@ -45,7 +45,8 @@ struct Shape {
     int width;
     int height;
 };
-constexpr Shape kShapes[] = {{3, 3}, {5, 5}, {9, 9}, {4, 7}, {7, 4}, {8, 8}, {1, 6}, {6, 1}, {10, 10}, {12, 12}, {9, 6}};
+constexpr Shape kShapes[] = {{3, 3}, {5, 5}, {9, 9},   {4, 7},   {7, 4}, {8, 8},
+                             {1, 6}, {6, 1}, {10, 10}, {12, 12}, {9, 6}};
 
 // What a case's seed decides about its field and rule.
 struct FieldRecipe {
@@ -74,7 +75,9 @@ FieldRecipe RecipeOf(std::uint64_t seed) {
     return r;
 }
 
-bool Chance(Random& random, int percent) { return random.Range(0, 100) < percent; }
+bool Chance(Random& random, int percent) {
+    return random.Range(0, 100) < percent;
+}
 
 int ColourCode(Random& random, const FieldRecipe& r) {
     if (Chance(random, r.universalPercent)) return static_cast<int>(ItemColor::Universal);
@@ -82,7 +85,8 @@ int ColourCode(Random& random, const FieldRecipe& r) {
 }
 
 std::string PieceXml(const char* name, int type, int colour) {
-    return fmt::format(R"x(<c name="{}" type="{}"><p name="color" value="0" color="{}"/></c>)x", name, type, colour);
+    return fmt::format(R"x(<c name="{}" type="{}"><p name="color" value="0" color="{}"/></c>)x", name, type,
+                       colour);
 }
 
 std::string RandomSlots(Random& random, const FieldRecipe& r) {
@@ -119,9 +123,10 @@ std::string PieceText(const Handle<ISlotContent>& h) {
 }
 
 std::string SolutionText(const Solution& s) {
-    std::string out = fmt::format("n{} p{} c{} at{},{} {}{}{}{}{} [", s.count, s.potential, static_cast<int>(s.color), s.x,
-                                  s.y, s.horizontal ? 'h' : '-', s.vertical ? 'v' : '-', s.square ? 's' : '-',
-                                  s.bomb ? 'B' : '-', s.bombSlot ? 'S' : '-');
+    std::string out =
+        fmt::format("n{} p{} c{} at{},{} {}{}{}{}{} [", s.count, s.potential, static_cast<int>(s.color), s.x,
+                    s.y, s.horizontal ? 'h' : '-', s.vertical ? 'v' : '-', s.square ? 's' : '-',
+                    s.bomb ? 'B' : '-', s.bombSlot ? 'S' : '-');
     for (const auto& h : s.contents) out += PieceText(h) + " ";
     return out + "]";
 }
@@ -130,8 +135,9 @@ class AnalysisTableTest : public RuleCases<std::uint64_t> {
 protected:
     void SetUp() override {
         RuleCases<std::uint64_t>::SetUp();
-        content->LoadFile(R"x(<content><prototype name="PaintedBlock"><part class="TestPaintedBlock"/></prototype></content>)x",
-                          "analysis-test.xml");
+        content->LoadFile(
+            R"x(<content><prototype name="PaintedBlock"><part class="TestPaintedBlock"/></prototype></content>)x",
+            "analysis-test.xml");
         content->Initialize();
     }
 
@@ -189,7 +195,8 @@ protected:
         }
         out += "\nsolutions:";
         for (const Solution& s : swap->FindSolutions()) out += "\n  " + SolutionText(s);
-        out += fmt::format("\nany move {}, any solution {}\n", swap->IsThereAnyMoves(), swap->IsThereAnySolutions());
+        out += fmt::format("\nany move {}, any solution {}\n", swap->IsThereAnyMoves(),
+                           swap->IsThereAnySolutions());
         return out;
     }
 };
