@@ -1,14 +1,26 @@
 // The swap rule and whole levels: FindMoves on a full 9x9 field of 5 colours, one frame of a resting
-// 9x9 level, and whole-level autoplay throughput.
+// 9x9 level, one frame of a running cascade (9x9 and 12x12), the frame that builds a 12x12 field, and
+// whole-level autoplay throughput.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "field/field_assistant.h"
+#include "field/slot.h"
 #include "level/level_assistant.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/preferences.h"
 #include "platform/random.h"
 #include "rules/autoplay.h"
+#include "platform/scene/routine_host.h"
+#include "rules/ai_player.h"
 #include "rules/control_assistant.h"
 #include "rules/match_three_swap_rule.h"
+#include "rules/rule_services.h"
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
@@ -52,6 +64,156 @@ void BM_RestingFrame9x9(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(level.scene.routines().runningCount());
 }
 BENCHMARK(BM_RestingFrame9x9);
+
+// Level 6's settings (five colours, realistic falls, a generator on every top slot) on a full 12x12
+// field; no shipped level is that large.
+LevelDesign Design12x12() {
+    constexpr int kSize = 12;
+    std::string slots;
+    for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kSize; ++y)
+            slots += fmt::format(
+                R"x(<slot position="({}, {})"><c name="SimpleChip" type="0">)x"
+                R"x(<p name="color" value="0" color="100"/></c>{}</slot>)x",
+                x, y, y == kSize - 1 ? R"x(<c name="SlotGenerator" type="2"/>)x" : "");
+    const std::string text = fmt::format(
+        R"x(<Level type="MatchThreeSwapRule" bonus="AutoPlayBonus" number="6" deep="0" deepHeight="12" )x"
+        R"x(color="5" r_colors="1" size="({0}, {0})" star1="390" star2="780" star3="1300" moves="40" path="" )x"
+        R"x(physic="Realistic" mask="">)x"
+        R"x(<parameters/><goals><goal type="ColorCollectionGoal"><param name="count" value="3" color="100"/>)x"
+        R"x(<param name="count_0" value="40" color="100"/><param name="count_1" value="40" color="100"/>)x"
+        R"x(<param name="count_2" value="40" color="100"/></goal></goals><extensions/><slots>{1}</slots></Level>)x",
+        kSize, slots);
+    return LevelDesign::LoadFromText(text, "bench 12x12");
+}
+
+// The design of a shipped level, read from the level list of the world just made.
+LevelDesign ShippedDesign(int level) {
+    LevelAssistant::SelectDesign(level, true);
+    return LevelDesign::selected()->Clone();
+}
+
+// A level played move after move by the best-move choice of the automatic player; a new game starts
+// (on the next seed) whenever one ends. The design is made anew in each new world, since it refers
+// to that world's prototypes.
+class PlayedLevel {
+public:
+    explicit PlayedLevel(std::function<LevelDesign()> design) : design_(std::move(design)) { Restart(); }
+
+    // Frames until a cascade is running: a swap was made and the rule resolves it.
+    void RunUpToCascade() {
+        for (int guard = 0; guard < 60 * 60; ++guard) {
+            if (InCascade()) return;
+            if (Ended()) Restart();
+            else if (Waiting()) MakeMove();
+            Frame();
+        }
+    }
+    void Frame() { world_->scene().Frame(clock_.NextFrameDelta()); }
+    bool InCascade() const {
+        const LevelRule* rule = session_->rule.get();
+        const PlayingMode m = rule ? rule->GetMode() : PlayingMode::NA;
+        return moved_ && (m == PlayingMode::Matching || m == PlayingMode::Gravity);
+    }
+    Scene& scene() { return world_->scene(); }
+
+private:
+    MatchThreeSwapRule* rule() const { return dynamic_cast<MatchThreeSwapRule*>(session_->rule.get()); }
+    bool Ended() const {
+        const MatchThreeSwapRule* r = rule();
+        return !r || r->GetMode() == PlayingMode::YouWin || r->GetMode() == PlayingMode::YouLose ||
+               (moved_ && !session_->isPlaying);
+    }
+    bool Waiting() const {
+        const MatchThreeSwapRule* r = rule();
+        return session_->isPlaying && r->GetMode() == PlayingMode::Wait && !r->swaping;
+    }
+    void MakeMove() {
+        MatchThreeSwapRule* r = rule();
+        const std::vector<Move> moves = r->FindMoves();
+        const Move* best = MatchThreeSwapAIPlayer::SelectBest(moves, *session_);
+        if (!best) return;
+        r->StartRoutine(r->SwapByPlayerRoutine(Slot::HasSlot(best->from), Slot::HasSlot(best->to)));
+        moved_ = true;
+    }
+    void Restart() {
+        world_.reset();
+        world_ = std::make_unique<GameWorld>(GameWorld::Options().WithName("Bench").WithSeed(seed_++));
+        RuleServices::SetAutoAnswer([](const std::string&, const std::string&, const std::vector<std::string>&) {
+            return 1;  // decline every offer: the level is played as designed
+        });
+        world_->sessions().save_sessions = false;
+        session_ = std::make_shared<SessionInfo>(design_());
+        world_->sessions().StartSession(session_, 0);
+        moved_ = false;
+    }
+
+    std::function<LevelDesign()> design_;
+    FixedClock clock_;
+    std::unique_ptr<GameWorld> world_;
+    std::shared_ptr<SessionInfo> session_;
+    std::uint64_t seed_ = 1;
+    bool moved_ = false;
+};
+
+// One frame (updates and routines) while chips fall, generators refill and matches resolve; the
+// frames between, in which the level waits for a move or starts anew, are not timed.
+void CascadeFrameBench(benchmark::State& state, std::function<LevelDesign()> design) {
+    PlayedLevel level(std::move(design));
+    double parts = 0.0;
+    double routines = 0.0;
+    for (auto _ : state) {
+        level.RunUpToCascade();
+        const auto start = std::chrono::steady_clock::now();
+        level.Frame();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        parts += static_cast<double>(level.scene().partCount());
+        routines += static_cast<double>(level.scene().routines().runningCount());
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["parts"] = parts / n;
+    state.counters["routines"] = routines / n;
+}
+
+void BM_CascadeFrame9x9(benchmark::State& state) {
+    CascadeFrameBench(state, [] { return ShippedDesign(6); });
+}
+BENCHMARK(BM_CascadeFrame9x9)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CascadeFrame12x12(benchmark::State& state) { CascadeFrameBench(state, Design12x12); }
+BENCHMARK(BM_CascadeFrame12x12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+Routine DriveToEnd(Routine inner, const Scene& scene, bool& done) {
+    while (inner.Step(scene.time())) co_yield NextFrame{};
+    done = true;
+}
+
+// The field builder on the 12x12 level: from its start until the field stands, within its frame
+// budget (on the fixed clock the budget lets one frame build it all).
+void BM_BuildField12x12(benchmark::State& state) {
+    GameWorld world(GameWorld::Options().WithName("Bench"));
+    Scene& scene = world.scene();
+    FixedClock clock;
+    auto session = std::make_shared<SessionInfo>(Design12x12());
+    SessionInfo::SetCurrent(session);
+    RoutineHost* host = scene.CreateNode("Builder")->AddPart<RoutineHost>();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bool done = false;
+        const std::int64_t first = scene.time().frameCount;
+        host->StartRoutine(DriveToEnd(world.field().CreateField(), scene, done));
+        while (!done) scene.Frame(clock.NextFrameDelta());
+        frames = scene.time().frameCount - first;
+        state.PauseTiming();
+        world.field().RemoveField();
+        scene.Frame(clock.NextFrameDelta());
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["slots"] = static_cast<double>(session->design().slots.size());
+}
+BENCHMARK(BM_BuildField12x12)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoplayLevel(benchmark::State& state) {
     std::uint64_t seed = 1;

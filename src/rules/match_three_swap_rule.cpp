@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "core/content.h"
 #include "core/easing.h"
@@ -13,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "rules/control_assistant.h"
+#include "rules/match_analysis.h"
 #include "rules/rule_services.h"
 #include "session/project.h"
 #include "session/session_assistant.h"
@@ -39,24 +39,6 @@ CASCADE_REGISTER_PART(MatchThreeSwapRule, LevelRule, [](auto& f) {
 })
 
 namespace {
-
-// Exists, is not on its way out and, for a chip, is not moving.
-bool Interactable(const ISlotContent* piece) {
-    if (!piece || piece->isBeingDestroyed() || piece->destroying()) return false;
-    if (const IChip* chip = piece->asChip()) return !chip->falling;
-    return true;
-}
-
-// The anchor of a match may still be settling; it only must not be dying.
-bool InteractableChip(const ISlotContent* piece) {
-    return piece && piece->asChip() && !piece->isBeingDestroyed() && !piece->destroying();
-}
-
-bool Matches(const ISlotContent* piece, ItemColor color) {
-    if (!Interactable(piece)) return false;
-    const IColored* colored = piece->colored();
-    return colored && ItemColorUtils::IsMatchWith(colored->color(), color);
-}
 
 bool PlainChip(const ISlotContent* piece) {
     return dynamic_cast<const IChip*>(piece) && !dynamic_cast<const IBomb*>(piece);
@@ -178,11 +160,9 @@ void MatchThreeSwapRule::SwapByPlayer(Slot* slot, Side side) {
 
 bool MatchThreeSwapRule::CanSwap(const Slot* a, const Slot* b) const {
     const ISlotContent* currentA = a->GetCurrentContent();
-    const bool chipA = currentA && currentA->asChip();
     const ISlotContent* currentB = b->GetCurrentContent();
-    const bool chipB = currentB && currentB->asChip();
-    if (!oneChipsSwaps) return chipA && chipB;
-    return (chipA || chipB) && !a->block && !b->block;
+    return SwapAllowed(currentA && currentA->asChip(), static_cast<bool>(a->block), currentB && currentB->asChip(),
+                       static_cast<bool>(b->block), oneChipsSwaps);
 }
 
 // ---- the swap ----
@@ -307,91 +287,17 @@ Routine MatchThreeSwapRule::MixRoutine(Handle<Slot> a, Handle<Slot> b, Handle<IC
 
 // ---- matching ----
 
+MatchSettings MatchThreeSwapRule::analysisSettings() const { return {squares, oneChipsSwaps, &bombMixes}; }
+
 std::vector<Solution> MatchThreeSwapRule::FindSolutions() {
-    std::vector<Solution> out;
-    for (Slot* slot : Slot::allActive())
-        if (auto s = MatchAnaliz(slot)) out.push_back(std::move(*s));
-    return out;
+    grid_.Read();
+    return MatchAnalysis(grid_, analysisSettings()).Solutions();
 }
 
 std::optional<Solution> MatchThreeSwapRule::MatchAnaliz(Slot* slot) {
     if (!slot) return std::nullopt;
-    ISlotContent* anchor = slot->GetCurrentContent();
-    if (!InteractableChip(anchor)) return std::nullopt;
-    const IColored* colored = anchor->colored();
-    if (!colored) return std::nullopt;
-    const ItemColor color = colored->color();
-    if (!ItemColorUtils::IsUniversalColor(color)) return AnalizAround(slot, anchor, color);
-
-    // A universal chip takes each neighbour's colour in turn and keeps the best match. The colour is
-    // passed down rather than painted on, since some universal chips ignore a new colour.
-    std::optional<Solution> best;
-    for (Side side : Utils::straightSides) {
-        const Slot* near = slot->nearSlot(side);
-        const ISlotContent* content = near ? near->GetCurrentContent() : nullptr;
-        const IColored* c = content ? content->colored() : nullptr;
-        if (!c || !ItemColorUtils::IsPhysicalColor(c->color())) continue;
-        auto s = AnalizAround(slot, anchor, c->color());
-        if (s && (!best || s->potential > best->potential)) best = std::move(s);
-    }
-    return best;
-}
-
-std::optional<Solution> MatchThreeSwapRule::AnalizAround(Slot* slot, ISlotContent* anchor, ItemColor color) {
-    auto matching = [color](const Slot* s) {
-        return s && s->isActiveSlot && Matches(s->GetCurrentContent(), color);
-    };
-    std::map<Side, std::vector<ISlotContent*>> arms;
-    for (Side side : Utils::straightSides) {
-        std::vector<ISlotContent*>& arm = arms[side];
-        for (Slot* s = slot->nearSlot(side); matching(s) && s != slot; s = s->nearSlot(side)) {
-            arm.push_back(s->GetCurrentContent());
-            if (arm.size() > 1000) break;  // a cyclic slot graph must not hang the walk
-        }
-    }
-    std::vector<ISlotContent*> squarePieces;
-    if (squares) {
-        for (Side side : Utils::straightSides) {
-            Slot* cells[3] = {slot->nearSlot(side), slot->nearSlot(Utils::RotateSide(side, 1)),
-                              slot->nearSlot(Utils::RotateSide(side, 2))};
-            if (!std::all_of(std::begin(cells), std::end(cells), matching)) continue;
-            for (Slot* s : cells) {
-                ISlotContent* piece = s->GetCurrentContent();
-                if (std::find(squarePieces.begin(), squarePieces.end(), piece) == squarePieces.end())
-                    squarePieces.push_back(piece);
-            }
-        }
-    }
-
-    const std::size_t h = arms[Side::Right].size() + arms[Side::Left].size();
-    const std::size_t v = arms[Side::Top].size() + arms[Side::Bottom].size();
-    Solution solution;
-    solution.horizontal = h >= 2;
-    solution.vertical = v >= 2;
-    solution.square = !squarePieces.empty();
-    if (!solution.horizontal && !solution.vertical && !solution.square) return std::nullopt;
-
-    std::vector<ISlotContent*> pieces{anchor};
-    auto add = [&pieces](const std::vector<ISlotContent*>& list) {
-        for (ISlotContent* p : list)
-            if (std::find(pieces.begin(), pieces.end(), p) == pieces.end()) pieces.push_back(p);
-    };
-    if (solution.horizontal) {
-        add(arms[Side::Right]);
-        add(arms[Side::Left]);
-    }
-    if (solution.vertical) {
-        add(arms[Side::Top]);
-        add(arms[Side::Bottom]);
-    }
-    add(squarePieces);
-    for (ISlotContent* p : pieces) solution.contents.emplace_back(p);
-    solution.count = static_cast<int>(pieces.size());
-    solution.potential = solution.count;
-    solution.x = slot->x();
-    solution.y = slot->y();
-    solution.color = color;
-    return solution;
+    grid_.Read(slot);
+    return MatchAnalysis(grid_, analysisSettings()).SolutionAt(grid_.IndexOf(slot));
 }
 
 Slot* MatchThreeSwapRule::GetCenteredSlot(const Solution& solution,
@@ -440,39 +346,26 @@ Slot* MatchThreeSwapRule::GetCenteredSlot(const Solution& solution,
     return randomOf(pieces);
 }
 
+// The matched chips fly together into their bomb slot while they are destroyed.
+struct MatchThreeSwapRule::Flight {
+    Handle<ISlotContent> piece;
+    Vector3 from;
+    Vector3 to;
+};
+
 Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
     SessionInfo* session = SessionInfo::current();
     if (!session || !session->isPlaying) co_return;
+    std::vector<Solution> accepted = SelectNonOverlapping(std::move(solutions));
+    const int date = ++matchDate;
+    ChooseBombs(accepted);
+    HitSolutions(accepted);
+    if (accepted.empty()) co_return;
+    PlaceBombs(accepted, date);
+    co_yield FlyTogether(Flights(accepted));
+}
 
-    std::stable_sort(solutions.begin(), solutions.end(),
-                     [](const Solution& l, const Solution& r) { return l.potential > r.potential; });
-
-    std::set<int2> free;
-    for (Slot* slot : Slot::allActive()) {
-        const ISlotContent* current = slot->GetCurrentContent();
-        if (current && current->colored()) free.insert(slot->position);
-    }
-    std::vector<Solution> accepted;
-    for (Solution& solution : solutions) {
-        std::vector<int2> cells;
-        bool ok = !solution.contents.empty();
-        for (const Handle<ISlotContent>& h : solution.contents) {
-            const ISlotContent* piece = h.get();
-            const Slot* slot = piece ? piece->slot.get() : nullptr;
-            if (!slot || !free.count(slot->position)) {
-                ok = false;
-                break;
-            }
-            cells.push_back(slot->position);
-        }
-        if (!ok) continue;
-        for (const int2& cell : cells) free.erase(cell);
-        accepted.push_back(std::move(solution));
-    }
-
-    ++matchDate;
-    const int date = matchDate;
-
+void MatchThreeSwapRule::ChooseBombs(std::vector<Solution>& accepted) {
     for (Solution& solution : accepted) {
         solution.bomb = nullptr;
         Slot* slot = GetCenteredSlot(solution, PlainChip);
@@ -490,8 +383,10 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
             break;
         }
     }
+}
 
-    for (Solution& solution : accepted) {
+void MatchThreeSwapRule::HitSolutions(const std::vector<Solution>& accepted) {
+    for (const Solution& solution : accepted) {
         std::vector<Slot*> slots;
         std::vector<ISlotContent*> pieces;
         for (const Handle<ISlotContent>& h : solution.contents)
@@ -510,22 +405,19 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
         Log::Debug("match score {} at ({}, {}) in colour {}", points * 10, at ? at->x() : solution.x,
                    at ? at->y() : solution.y, static_cast<int>(solution.color));
     }
+}
 
-    if (accepted.empty()) co_return;
-
+void MatchThreeSwapRule::PlaceBombs(const std::vector<Solution>& accepted, int date) {
     FieldAssistant* field = FieldAssistant::main();
+    if (!field) return;
     for (const Solution& solution : accepted) {
-        if (!solution.bomb || !solution.bombSlot || !field) continue;
+        if (!solution.bomb || !solution.bombSlot) continue;
         if (ISlotContent* bomb = field->Add(solution.bomb.get(), solution.bombSlot.get(), solution.color))
             bomb->birthDate = date;
     }
+}
 
-    // The matched chips fly together into the bomb slot while they are destroyed.
-    struct Flight {
-        Handle<ISlotContent> piece;
-        Vector3 from;
-        Vector3 to;
-    };
+std::vector<MatchThreeSwapRule::Flight> MatchThreeSwapRule::Flights(const std::vector<Solution>& accepted) {
     std::vector<Flight> flights;
     for (const Solution& solution : accepted) {
         const Slot* target = solution.bombSlot.get();
@@ -536,6 +428,10 @@ Routine MatchThreeSwapRule::MatchSolutions(std::vector<Solution> solutions) {
             flights.push_back({h, piece->slot->node()->position(), target->node()->position()});
         }
     }
+    return flights;
+}
+
+Routine MatchThreeSwapRule::FlyTogether(std::vector<Flight> flights) {
     for (float t = 0.0f; t <= 1.0f; t += 7.0f * time().deltaTime) {
         for (const Flight& f : flights)
             if (ISlotContent* piece = f.piece.get(); piece && !piece->isBeingDestroyed())
@@ -554,48 +450,18 @@ void MatchThreeSwapRule::AnalizSwap(const Move& move) {
 }
 
 std::vector<Move> MatchThreeSwapRule::FindMoves() {
-    std::vector<Move> moves;
-    for (Side direction : {Side::Right, Side::Top}) {
-        for (Slot* s : Slot::allActive()) {
-            Slot* n = s->nearSlot(direction);
-            if (!n || !n->isActiveSlot || !CanSwap(s, n)) continue;
-            IChip* chipS = s->chip();
-            IChip* chipN = n->chip();
-            Move move;
-            move.from = s->position;
-            move.to = n->position;
-            if (chipS && chipN && FindMix(chipS, chipN)) {
-                move.potencial = 1000;
-                move.solution.contents = {Handle<ISlotContent>(chipS), Handle<ISlotContent>(chipN)};
-                move.solution.count = 2;
-                moves.push_back(std::move(move));
-                continue;
-            }
-            if (chipS && chipN) {
-                const IColored* cs = chipS->colored();
-                const IColored* cn = chipN->colored();
-                if (cs && cn && cs->color() == cn->color()) continue;
-            }
-            AnalizSwap(move);
-            std::optional<Solution> atS = MatchAnaliz(s);
-            std::optional<Solution> atN = MatchAnaliz(n);
-            AnalizSwap(move);
-            if (atS) move.potencial += atS->potential;
-            if (atN) move.potencial += atN->potential;
-            if (atS && (!atN || atS->potential > atN->potential)) move.solution = std::move(*atS);
-            else if (atN) move.solution = std::move(*atN);
-            if (move.potencial > 0) moves.push_back(std::move(move));
-        }
-    }
-    return moves;
+    grid_.Read();
+    return MatchAnalysis(grid_, analysisSettings()).Moves();
 }
 
-bool MatchThreeSwapRule::IsThereAnyMoves() { return !FindMoves().empty(); }
+bool MatchThreeSwapRule::IsThereAnyMoves() {
+    grid_.Read();
+    return !MatchAnalysis(grid_, analysisSettings()).Moves(true).empty();
+}
 
 bool MatchThreeSwapRule::IsThereAnySolutions() {
-    for (Slot* slot : Slot::allActive())
-        if (MatchAnaliz(slot)) return true;
-    return false;
+    grid_.Read();
+    return MatchAnalysis(grid_, analysisSettings()).AnySolution();
 }
 
 // ---- opening colours ----

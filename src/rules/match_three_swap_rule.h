@@ -14,6 +14,7 @@
 #include "rules/bomb_mix.h"
 #include "rules/combination.h"
 #include "rules/level_rule.h"
+#include "rules/match_analysis.h"
 #include "rules/match_solution.h"
 
 namespace cascade {
@@ -72,10 +73,20 @@ public:
     bool CanSwap(const Slot* a, const Slot* b) const;
 
 private:
-    std::optional<Solution> AnalizAround(Slot* slot, ISlotContent* anchor, ItemColor color);
+    struct Flight;
+    MatchSettings analysisSettings() const;
+    // The steps of MatchSolutions: each solution's bomb (and where it goes), the hits, the new bombs
+    // (born in the match step `date`), the matched chips flying into their bomb slots.
+    void ChooseBombs(std::vector<Solution>& accepted);
+    void HitSolutions(const std::vector<Solution>& accepted);
+    void PlaceBombs(const std::vector<Solution>& accepted, int date);
+    static std::vector<Flight> Flights(const std::vector<Solution>& accepted);
+    Routine FlyTogether(std::vector<Flight> flights);
     void PlayComboFeedback(int trick);
     Routine MixRoutine(Handle<Slot> a, Handle<Slot> b, Handle<IChip> chipA, Handle<IChip> chipB, BombMix row);
     int hintGeneration_ = 0;
+    // The copy of the field the analysis reads, kept to reuse its buffers.
+    MatchGrid grid_;
 };
 
 }  // namespace cascade
