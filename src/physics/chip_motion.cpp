@@ -136,7 +136,7 @@ Routine IChip::ChipPhysics() {
     // so a resting chip costs a few tests a frame.
     // (Built outside the co_yield: GCC 12 frees a wait built inside one twice.)
     const WaitWhile rest{[this, beingDestroyed, atRest] {
-        if (!SessionPlaying() || beingDestroyed()) return true;
+        if (beingDestroyed() || !SessionPlaying()) return true;
         Slot* s = slot.get();
         if (!s) return false;
         s->GravityReaction();

@@ -103,7 +103,6 @@ void LevelRule::Run() {
     if (ControlAssistant* control = ControlAssistant::main()) StartRoutine(control->ControlRoutine(this));
 }
 
-PlayingMode LevelRule::GetMode() const { return mode; }
 
 void LevelRule::SetMode(PlayingMode newMode) {
     if (GetMode() != PlayingMode::Wait) {

@@ -93,7 +93,7 @@ public:
 
     // Starts the session routine and the input routine.
     void Run();
-    PlayingMode GetMode() const;
+    PlayingMode GetMode() const { return mode; }
     // Only out of Wait: sets the mode and raises onPlayingModeChanged; otherwise logs an error.
     void SetMode(PlayingMode newMode);
     // Debug controls: straight to YouWin / YouLose, only out of Wait.

@@ -9,12 +9,9 @@
 namespace cascade {
 
 bool RoutineScheduler::StepEntry(Entry& entry, const Time& time) {
+    // Destroying or deactivating the owner stops its routines (and so does freeing it), so the
+    // stop flag is all there is to look at.
     if (entry.state->stopped) return false;
-    // Destroying or deactivating the owner stops its routines; this catches an owner freed by hand.
-    if (entry.hasOwner && (!entry.owner.get() || entry.owner->isBeingDestroyed())) {
-        entry.state->stopped = true;
-        return false;
-    }
     try {
         bool ran = false;
         if (entry.routine.Step(time, ran)) {

@@ -77,10 +77,12 @@ private:
     };
 
     static std::size_t NextTypeId();
+    // Set before main runs; only used once a scene exists.
+    template <typename T>
+    static inline const std::size_t typeId_ = NextTypeId();
     template <typename T>
     static std::size_t TypeId() {
-        static const std::size_t id = NextTypeId();
-        return id;
+        return typeId_<T>;
     }
 
     template <typename T>
