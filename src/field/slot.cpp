@@ -72,6 +72,8 @@ void Slot::Register(Slot* slot) {
     index.list.emplace_back(slot);
 }
 
+const std::vector<Handle<Slot>>& Slot::allActiveList() { return Index().active; }
+
 std::vector<Slot*> Slot::allActive() {
     std::vector<Slot*> out;
     for (const Handle<Slot>& h : Index().active)

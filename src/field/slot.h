@@ -47,6 +47,8 @@ public:
 
     // Every slot of the field, in the order they were added, with lookup by cell.
     static const std::vector<Handle<Slot>>& allList();
+    // The active slots as kept, absent entries included (allActive() lists the live ones).
+    static const std::vector<Handle<Slot>>& allActiveList();
     static std::vector<Slot*> all();
     static void ClearAll();
     static void Register(Slot* slot);

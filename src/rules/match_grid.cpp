@@ -43,6 +43,18 @@ void MatchGrid::Read(Slot* extra) {
 
 // ---- the layout ----
 
+bool MatchGrid::SameActiveSlots() const {
+    // As allActive() == activeSlots_, without building the list on every call.
+    std::size_t k = 0;
+    for (const Handle<Slot>& h : Slot::allActiveList()) {
+        const Slot* s = h.get();
+        if (!s) continue;
+        if (k == activeSlots_.size() || activeSlots_[k] != s) return false;
+        ++k;
+    }
+    return k == activeSlots_.size();
+}
+
 bool MatchGrid::ReadWithSameLayout(const Slot* extra) {
     if (slots_.empty() || !strays_.empty()) return false;
     if (extra && IndexOf(extra) == kNone) return false;
@@ -58,7 +70,7 @@ bool MatchGrid::ReadWithSameLayout(const Slot* extra) {
         ReadPieces(static_cast<int>(i));
         ++i;
     }
-    return i == slots_.size() && Slot::allActive() == activeSlots_;
+    return i == slots_.size() && SameActiveSlots();
 }
 
 void MatchGrid::Rebuild(Slot* extra) {

@@ -119,6 +119,7 @@ private:
 
     std::vector<Slot*> listed_;  // the live slots of Slot::allList, as read this time
     std::vector<Slot*> activeSlots_;
+    bool SameActiveSlots() const;
 
     // The layout, kept while the slots and links stay the same.
     std::vector<Slot*> slots_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace cascade {
 
@@ -42,8 +43,11 @@ To* CachedCast(From* from) {
 
     thread_local detail::CastMemo memo;
     for (int i = 0; i < memo.count; ++i) {
-        const detail::CastMemoEntry& e = memo.entries[i];
-        if (e.type == type && e.fromOffset == fromOffset) return e.ok ? reinterpret_cast<To*>(raw + e.adjust) : nullptr;
+        if (memo.entries[i].type != type || memo.entries[i].fromOffset != fromOffset) continue;
+        // The type asked for moves one step forward, so the types a loop asks about most stay in front.
+        if (i > 0) std::swap(memo.entries[i], memo.entries[i - 1]);
+        const detail::CastMemoEntry& e = memo.entries[i > 0 ? i - 1 : 0];
+        return e.ok ? reinterpret_cast<To*>(raw + e.adjust) : nullptr;
     }
     To* to = dynamic_cast<To*>(from);
     if (memo.count < detail::CastMemo::kSize) {
