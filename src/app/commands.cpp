@@ -30,12 +30,14 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
 
 void RegisterLevelsCommand(CLI::App& app);
 void RegisterAutoplayCommand(CLI::App& app);
+void RegisterScreenshotCommand(CLI::App& app);
 
 void RegisterCommands(CLI::App& app, GlobalOptions& options) {
     (void)options;
     app.fallthrough();
     RegisterLevelsCommand(app);
     RegisterAutoplayCommand(app);
+    RegisterScreenshotCommand(app);
 }
 
 int RunGame(const GlobalOptions& options) {
