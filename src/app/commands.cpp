@@ -30,17 +30,20 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
 
 void RegisterLevelsCommand(CLI::App& app);
 void RegisterAutoplayCommand(CLI::App& app);
+void RegisterScreenshotCommand(CLI::App& app);
+void RegisterPlayCommand(CLI::App& app, GlobalOptions& global);
+int RunPlayDefault(const GlobalOptions& global);
 
 void RegisterCommands(CLI::App& app, GlobalOptions& options) {
-    (void)options;
     app.fallthrough();
     RegisterLevelsCommand(app);
     RegisterAutoplayCommand(app);
+    RegisterScreenshotCommand(app);
+    RegisterPlayCommand(app, options);
+    CLI::App* check = app.add_subcommand("check", "A quick headless check of the engine and the first level");
+    AddCommandAction(check, [&options] { return RunEngineSmoke(options); });
 }
 
-int RunGame(const GlobalOptions& options) {
-    std::puts("Cascade: the game window comes in a later version; running a headless engine check instead.");
-    return RunEngineSmoke(options);
-}
+int RunGame(const GlobalOptions& options) { return RunPlayDefault(options); }
 
 }  // namespace cascade

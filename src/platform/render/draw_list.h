@@ -1,0 +1,104 @@
+// DrawList: one frame's drawing as plain data, built from the scene without any back end: vertices in
+// world units, triangles, and the draw calls that cover them in drawing order. Sprites, meshes and
+// texts are sorted by sorting layer, then order, then their place in the scene tree; neighbours in
+// that order that share a shader and a texture are merged into one call, so a field of many chips
+// costs a handful of calls. Tests read it headless; the GLES back end draws it as it is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/atlas.h"
+#include "platform/render/camera_view.h"
+
+namespace cascade {
+class Scene;
+class Node;
+}  // namespace cascade
+
+namespace cascade::render {
+
+// How a call's triangles are shaded. Surface: the slot surface material, whose surface points
+// (uv1.x < 0) tile the field cell pictures in a checkerboard by uv0 and whose pieces read the atlas at uv1.
+enum class Shader : std::uint8_t { Atlas, Surface, Text };
+
+// The material name that selects the Surface shader; any other draws with Atlas.
+inline constexpr const char* kSurfaceMaterial = "SlotSurface";
+// The texture a material without one draws from.
+inline constexpr const char* kAtlasTexture = "atlas";
+
+struct DrawVertex {
+    float x = 0.0f, y = 0.0f;
+    float u = 0.0f, v = 0.0f;    // channel 0
+    float u2 = 0.0f, v2 = 0.0f;  // channel 1
+    std::uint32_t color = 0xffffffffu;  // premultiplied RGBA8, r in the lowest byte
+};
+
+struct DrawText {
+    std::string text;
+    Vector2 position;  // the world point the anchor sits on
+    float height = 0.0f;  // world units of a line
+    Vector2 anchor;
+    Color color;  // straight alpha
+    bool bold = true;
+};
+
+struct DrawCall {
+    Shader shader = Shader::Atlas;
+    int texture = -1;  // index into DrawList::textures; -1 for texts
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    int text = -1;  // index into DrawList::texts for a text call
+    int layer = 0;
+    int order = 0;
+};
+
+struct DrawList {
+    CameraView view;
+    std::vector<DrawVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawCall> calls;
+    std::vector<DrawText> texts;
+    std::vector<std::string> textures;
+    // Sprites naming a picture the atlas lacks, this frame (drawn as nothing).
+    int missingPictures = 0;
+
+    void Clear();
+    std::size_t drawCalls() const { return calls.size(); }
+    int TextureId(const std::string& name);
+};
+
+std::uint32_t PackPremultiplied(Color straight);
+
+// Builds the list of a scene. Keeps its scratch space between frames, so a frame allocates nothing
+// once the field's size is reached.
+class DrawListBuilder {
+public:
+    explicit DrawListBuilder(const Atlas& atlas) : atlas_(&atlas) {}
+
+    void Build(const Scene& scene, const CameraView& view, DrawList& out);
+
+private:
+    struct Item {
+        int layer;
+        int order;
+        std::uint32_t sequence;
+        std::uint8_t kind;
+        const void* part;
+    };
+
+    void Collect(const Node& node);
+    void Emit(const Item& item, DrawList& out);
+    void EmitSprite(const Item& item, DrawList& out);
+    void EmitMesh(const Item& item, DrawList& out);
+    void EmitText(const Item& item, DrawList& out);
+    // The call that the next triangles of this shader and texture go into.
+    DrawCall& CallFor(Shader shader, int texture, const Item& item, DrawList& out);
+
+    const Atlas* atlas_;
+    std::vector<Item> items_;
+    CameraView view_;
+};
+
+}  // namespace cascade::render

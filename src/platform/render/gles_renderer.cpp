@@ -1,0 +1,413 @@
+#include "platform/render/gles_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include <SDL2/SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "platform/log.h"
+
+namespace cascade::render {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aUv2;
+layout(location = 3) in vec4 aColor;
+uniform vec2 uCentre;
+uniform vec2 uHalfSize;
+out vec2 vUv;
+out vec2 vUv2;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4((aPosition - uCentre) / uHalfSize, 0.0, 1.0);
+    vUv = aUv;
+    vUv2 = aUv2;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kAtlasFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec2 vUv2;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// Surface points carry uv2.x < 0 and their cell coordinates in uv; they tile the two cell pictures
+// in a checkerboard. Frame pieces read the atlas at uv2.
+constexpr const char* kSurfaceFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform vec4 uTile;
+uniform vec4 uTileAlt;
+in vec2 vUv;
+in vec2 vUv2;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vUv2;
+    if (vUv2.x < 0.0) {
+        vec2 cell = floor(vUv);
+        vec2 f = vUv - cell;
+        vec4 r = mod(cell.x + cell.y, 2.0) >= 1.0 ? uTileAlt : uTile;
+        uv = vec2(mix(r.x, r.z, f.x), mix(r.w, r.y, f.y));
+    }
+    fragColor = texture(uTexture, uv) * vColor;
+}
+)";
+
+// The backdrop: colours only.
+constexpr const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec2 vUv2;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+GLuint Compile(GLenum kind, const char* source, const char* name) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw RendererError(fmt::format("the {} shader does not compile: {}", name, log));
+    }
+    return shader;
+}
+
+struct Program {
+    GLuint id = 0;
+    GLint centre = -1, halfSize = -1, texture = -1, tile = -1, tileAlt = -1;
+};
+
+Program Link(const char* fragment, const char* name) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        glDeleteProgram(p.id);
+        throw RendererError(fmt::format("the {} shader program does not link: {}", name, log));
+    }
+    p.centre = glGetUniformLocation(p.id, "uCentre");
+    p.halfSize = glGetUniformLocation(p.id, "uHalfSize");
+    p.texture = glGetUniformLocation(p.id, "uTexture");
+    p.tile = glGetUniformLocation(p.id, "uTile");
+    p.tileAlt = glGetUniformLocation(p.id, "uTileAlt");
+    return p;
+}
+
+GLuint UploadTexture(int width, int height, const void* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+const char* GlErrorName(GLenum error) {
+    switch (error) {
+        case GL_INVALID_ENUM: return "invalid enum";
+        case GL_INVALID_VALUE: return "invalid value";
+        case GL_INVALID_OPERATION: return "invalid operation";
+        case GL_OUT_OF_MEMORY: return "out of memory";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "invalid framebuffer operation";
+        default: return "unknown error";
+    }
+}
+
+void CheckGl(const char* what) {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) throw RendererError(fmt::format("GL {} while {}", GlErrorName(error), what));
+}
+
+// A text laid out once, as a texture of white glyphs (premultiplied), kept while it is drawn.
+struct TextTexture {
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> DefaultFonts() {
+    return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+}
+
+struct GlesRenderer::Impl {
+    RendererOptions options;
+    std::string fontPath;
+    Program atlasProgram, surfaceProgram, plainProgram;
+    GLuint atlas = 0;
+    // Slot 0 holds the frame's list, slot 1 the small quads drawn between its calls.
+    GLuint vao[2] = {}, vbo[2] = {}, ibo[2] = {};
+    bool ttfStarted = false;
+    std::map<int, TTF_Font*> fonts;  // by pixel size
+    std::map<std::tuple<std::string, int>, TextTexture> texts;
+    std::int64_t frame = 0;
+    std::vector<DrawVertex> scratch;
+
+    explicit Impl(RendererOptions o) : options(std::move(o)) {}
+
+    ~Impl() {
+        for (auto& [key, t] : texts) glDeleteTextures(1, &t.texture);
+        for (auto& [size, font] : fonts) TTF_CloseFont(font);
+        if (ttfStarted) TTF_Quit();
+        if (atlas) glDeleteTextures(1, &atlas);
+        glDeleteBuffers(2, vbo);
+        glDeleteBuffers(2, ibo);
+        glDeleteVertexArrays(2, vao);
+        for (const Program* p : {&atlasProgram, &surfaceProgram, &plainProgram})
+            if (p->id) glDeleteProgram(p->id);
+    }
+
+    void OpenFont() {
+        if (TTF_Init() != 0) throw RendererError(fmt::format("SDL2_ttf does not start: {}", TTF_GetError()));
+        ttfStarted = true;
+        for (const std::string& path : options.fonts) {
+            if (!std::filesystem::exists(path)) continue;
+            if (TTF_Font* probe = TTF_OpenFont(path.c_str(), 16)) {
+                TTF_CloseFont(probe);
+                fontPath = path;
+                return;
+            }
+            Log::Warning("font {} does not open: {}", path, TTF_GetError());
+        }
+        std::string tried;
+        for (const std::string& path : options.fonts) tried += (tried.empty() ? "" : ", ") + path;
+        throw RendererError(fmt::format("no font found (tried {}); run scripts/setup to install the font packages",
+                                        tried.empty() ? "none" : tried));
+    }
+
+    TTF_Font* Font(int pixels) {
+        const auto found = fonts.find(pixels);
+        if (found != fonts.end()) return found->second;
+        TTF_Font* font = TTF_OpenFont(fontPath.c_str(), pixels);
+        if (!font) throw RendererError(fmt::format("font {} does not open at {} px: {}", fontPath, pixels, TTF_GetError()));
+        fonts.emplace(pixels, font);
+        return font;
+    }
+
+    const TextTexture* Text(const std::string& text, int pixels) {
+        const auto key = std::make_tuple(text, pixels);
+        const auto found = texts.find(key);
+        if (found != texts.end()) {
+            found->second.lastUsed = frame;
+            return &found->second;
+        }
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(Font(pixels), text.c_str(), white);
+        if (!rendered) {
+            Log::Warning("text '{}' cannot be laid out: {}", text, TTF_GetError());
+            return nullptr;
+        }
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!surface) return nullptr;
+        Image image(surface->w, surface->h);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) {
+                const std::uint8_t a = row[x * 4 + 3];
+                image.At(x, y) = {a, a, a, a};  // white glyphs, premultiplied
+            }
+        }
+        SDL_FreeSurface(surface);
+        TextTexture entry{UploadTexture(image.Width(), image.Height(), image.Bytes()), image.Width(), image.Height(),
+                          frame};
+        return &texts.emplace(key, entry).first->second;
+    }
+
+    // Texts not drawn for a few seconds let their textures go.
+    void DropStaleTexts() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > 240) {
+                glDeleteTextures(1, &it->second.texture);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Use(const Program& p, const CameraView& view) {
+        glUseProgram(p.id);
+        glUniform2f(p.centre, view.centre.x, view.centre.y);
+        glUniform2f(p.halfSize, view.halfWidth(), view.halfHeight);
+        if (p.texture >= 0) glUniform1i(p.texture, 0);
+        const auto tile = [](GLint at, const AtlasRegion& r) {
+            if (at >= 0) glUniform4f(at, r.u0, r.v0, r.u1, r.v1);
+        };
+        tile(p.tile, options.surfaceTile);
+        tile(p.tileAlt, options.surfaceTileAlt);
+    }
+
+    void Upload(int slot, const std::vector<DrawVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+        glBindVertexArray(vao[slot]);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[slot]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo[slot]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STREAM_DRAW);
+    }
+
+    void MakeBuffers() {
+        glGenVertexArrays(2, vao);
+        glGenBuffers(2, vbo);
+        glGenBuffers(2, ibo);
+        for (int slot = 0; slot < 2; ++slot) Describe(slot);
+    }
+
+    void Describe(int slot) {
+        glBindVertexArray(vao[slot]);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[slot]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo[slot]);
+        const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u2)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+    }
+
+    // A textured quad of a laid-out text, its anchor on `text.position`, pixel for pixel on screen.
+    void QuadOfText(const DrawText& text, const TextTexture& t, float worldPerPixel, Vector2 shift, Color tint) {
+        const float w = static_cast<float>(t.width) * worldPerPixel, h = static_cast<float>(t.height) * worldPerPixel;
+        const float x0 = text.position.x - text.anchor.x * w + shift.x, y0 = text.position.y - text.anchor.y * h + shift.y;
+        const std::uint32_t c = PackPremultiplied(tint);
+        scratch = {{x0, y0, 0, 1, 0, 0, c}, {x0 + w, y0, 1, 1, 0, 0, c}, {x0 + w, y0 + h, 1, 0, 0, 0, c},
+                   {x0, y0 + h, 0, 0, 0, 0, c}};
+        static const std::vector<std::uint32_t> quad{0, 1, 2, 2, 3, 0};
+        Upload(1, scratch, quad);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+};
+
+GlesRenderer::GlesRenderer(const Image& atlas, RendererOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) throw RendererError("no current GL context");
+    if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30)
+        throw RendererError(fmt::format("OpenGL ES 3.0 is needed, the context is {}", version));
+    impl_->OpenFont();
+    impl_->atlasProgram = Link(kAtlasFragment, "atlas");
+    impl_->surfaceProgram = Link(kSurfaceFragment, "surface");
+    impl_->plainProgram = Link(kPlainFragment, "backdrop");
+    impl_->atlas = UploadTexture(atlas.Width(), atlas.Height(), atlas.Bytes());
+    impl_->MakeBuffers();
+    CheckGl("setting up the renderer");
+    Log::Info("renderer: {} on {}, font {}", version, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              impl_->fontPath);
+}
+
+GlesRenderer::~GlesRenderer() = default;
+
+const std::string& GlesRenderer::fontPath() const { return impl_->fontPath; }
+
+void GlesRenderer::Render(const DrawList& list) {
+    Impl& g = *impl_;
+    ++g.frame;
+    const CameraView& view = list.view;
+    glViewport(0, 0, static_cast<GLsizei>(view.pixels.x), static_cast<GLsizei>(view.pixels.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    int calls = 0;
+
+    // The backdrop, one gradient quad over the screen.
+    const float hw = view.halfWidth(), hh = view.halfHeight;
+    const std::uint32_t top = PackPremultiplied(g.options.backdropTop), bottom = PackPremultiplied(g.options.backdropBottom);
+    const Vector2 c = view.centre;
+    g.scratch = {{c.x - hw, c.y - hh, 0, 0, 0, 0, bottom}, {c.x + hw, c.y - hh, 0, 0, 0, 0, bottom},
+                 {c.x + hw, c.y + hh, 0, 0, 0, 0, top}, {c.x - hw, c.y + hh, 0, 0, 0, 0, top}};
+    g.Use(g.plainProgram, view);
+    g.Upload(1, g.scratch, {0, 1, 2, 2, 3, 0});
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    ++calls;
+
+    glActiveTexture(GL_TEXTURE0);
+    g.Upload(0, list.vertices, list.indices);
+    for (const DrawCall& call : list.calls) {
+        if (call.shader == Shader::Text) {
+            if (call.text < 0 || static_cast<std::size_t>(call.text) >= list.texts.size()) continue;
+            const DrawText& text = list.texts[static_cast<std::size_t>(call.text)];
+            const float perPixel = view.worldPerPixel();
+            const int pixels = std::clamp(static_cast<int>(std::lround(text.height / perPixel)), 6, 256);
+            const TextTexture* t = g.Text(text.text, pixels);
+            if (!t) continue;
+            g.Use(g.atlasProgram, view);
+            const float scale = text.height / (static_cast<float>(pixels) * perPixel);
+            const float shadow = std::max(1.0f, static_cast<float>(pixels) * 0.06f) * perPixel;
+            g.QuadOfText(text, *t, perPixel * scale, {shadow * 0.6f, -shadow}, {0.05f, 0.02f, 0.12f, 0.55f * text.color.a});
+            g.QuadOfText(text, *t, perPixel * scale, {}, text.color);
+            calls += 2;
+            glBindVertexArray(g.vao[0]);
+            continue;
+        }
+        if (call.indexCount == 0) continue;
+        g.Use(call.shader == Shader::Surface ? g.surfaceProgram : g.atlasProgram, view);
+        glBindTexture(GL_TEXTURE_2D, g.atlas);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.firstIndex) * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    g.DropStaleTexts();
+    lastDrawCalls_ = calls;
+    CheckGl("drawing a frame");
+}
+
+Image GlesRenderer::ReadPixels(int width, int height) const {
+    Image image(width, height);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    CheckGl("reading the frame's pixels");
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = rows.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) image.At(x, y) = {src[x * 4], src[x * 4 + 1], src[x * 4 + 2], 255};
+    }
+    return image;
+}
+
+}  // namespace cascade::render

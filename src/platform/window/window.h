@@ -1,0 +1,82 @@
+// Window: the SDL2 window with its OpenGL ES 3 context, and the events of a frame turned into the
+// pointer state, key presses and size changes. The header names no SDL type.
+//
+// With the offscreen video driver (SDL_VIDEODRIVER=offscreen, Mesa's EGL) the same window renders
+// without any display, which is how screenshots are taken.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/window/pointer_state.h"
+
+namespace cascade {
+
+// SDL does not start, no window or no GLES 3 context can be made. The message says which.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Key { Escape, F1, Space, R, N, Other };
+
+struct WindowOptions {
+    std::string title = "Cascade";
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    // Renders into the offscreen driver's surface; nothing is shown.
+    bool offscreen = false;
+};
+
+// Whether a real display can be opened (SDL finds a video driver other than the offscreen and dummy
+// ones); `reason` says why not.
+bool HasDisplay(std::string* reason);
+
+class Window {
+public:
+    // Throws WindowError.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Reads the events of this frame.
+    void PollEvents();
+    const PointerState& pointer() const { return pointer_; }
+    const std::vector<Key>& keys() const { return keys_; }
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    // The size of the drawable in pixels.
+    Vector2 drawableSize() const;
+    bool resized() const { return resized_; }
+
+    void Present();
+
+    // For the debug panel's back ends: the SDL window and GL context, and a hook that sees every
+    // event first and may claim the pointer or the keyboard.
+    void* nativeWindow() const;
+    void* nativeContext() const;
+    struct EventFilter {
+        virtual ~EventFilter() = default;
+        // Returns whether the event was taken (the game does not see it).
+        virtual bool OnEvent(const void* sdlEvent) = 0;
+    };
+    void SetEventFilter(EventFilter* filter) { filter_ = filter; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    PointerState pointer_;
+    std::vector<Key> keys_;
+    bool quit_ = false;
+    bool resized_ = false;
+    EventFilter* filter_ = nullptr;
+};
+
+}  // namespace cascade

@@ -1,0 +1,46 @@
+// FieldView: draws what the field's model does not draw by itself: the background surface under
+// every slot (one SlotRenderer with the frame pieces of the art) and the walls (one BorderRenderer).
+// It rebuilds both whenever a new field is built or its slots change; the meshes live under the
+// field's folder and go with it.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/render/atlas.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/part.h"
+#include "platform/scene/part_class.h"
+
+namespace cascade {
+
+class SlotRenderer;
+class BorderRenderer;
+
+class FieldView : public Part {
+    CASCADE_PART(FieldView)
+public:
+    // The atlas whose pictures the meshes cut; set before the first frame.
+    const render::Atlas* atlas = nullptr;
+
+    // Builds the meshes of the current field now (also done by Update when the field changes).
+    void Rebuild();
+
+    SlotRenderer* surface() const { return surface_.get(); }
+    BorderRenderer* walls() const { return walls_.get(); }
+
+protected:
+    void Update() override;
+
+private:
+    Handle<Node> folder_;
+    std::size_t slotCount_ = 0;
+    std::size_t wallCount_ = 0;
+    Handle<SlotRenderer> surface_;
+    Handle<BorderRenderer> walls_;
+};
+
+// The rectangle of a picture as the mesh builders take it: corners (xMin, yMin) at the picture's
+// lower-left and (xMax, yMax) at its upper-right in texture coordinates.
+Rect PictureRect(const render::Atlas& atlas, std::string_view name);
+
+}  // namespace cascade

@@ -1,0 +1,79 @@
+#include "view/game_view.h"
+
+#include "core/content.h"
+#include "field/field_area.h"
+#include "field/game_camera.h"
+#include "platform/log.h"
+#include "platform/scene/node.h"
+#include "session/game_world.h"
+#include "ui/screen.h"
+#include "view/field_hud.h"
+#include "view/field_view.h"
+
+namespace cascade {
+namespace {
+
+// Room above the field for the frame's texts and below it for the hand, as parts of the screen.
+constexpr float kTopBand = 0.22f;
+constexpr float kBottomBand = 0.07f;
+constexpr float kSideBand = 0.03f;
+
+}  // namespace
+
+GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
+    : world_(world), atlas_(atlas), builder_(atlas), pixels_(pixels) {
+    Scene& scene = world_.scene();
+    Screen::SetSize(pixels);
+    if (Node* camera = Content::GetItem("GameCamera")) {
+        camera_ = camera->GetPart<GameCamera>();
+    } else {
+        Log::Warning("no GameCamera prototype: the field is drawn with a fixed camera");
+        camera_ = scene.CreateNode("GameCamera")->AddPart<GameCamera>();
+    }
+    Node* canvas = scene.CreateNode("Canvas");
+    Node* area = canvas->AddChild("FieldArea");
+    area->SetActive(false);  // enabled once its margins are set
+    rectangle_ = area->AddPart<FieldArea>();
+    PlaceRectangle();
+    area->SetActive(true);
+
+    Node* view = scene.CreateNode("FieldView");
+    field_ = view->AddPart<FieldView>();
+    field_->atlas = &atlas_;
+    hud_ = view->AddPart<FieldHud>();
+}
+
+void GameView::PlaceRectangle() {
+    FieldArea* rectangle = rectangle_.get();
+    if (!rectangle) return;
+    rectangle->marginTop = pixels_.y * kTopBand;
+    rectangle->marginBottom = pixels_.y * kBottomBand;
+    rectangle->marginLeft = rectangle->marginRight = pixels_.x * kSideBand;
+}
+
+void GameView::Resize(Vector2 pixels) {
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
+    pixels_ = pixels;
+    Screen::SetSize(pixels);
+    PlaceRectangle();
+    if (GameCamera* camera = camera_.get(); camera && !camera->moving()) camera->OnScreenResize();
+}
+
+render::CameraView GameView::Camera() const {
+    render::CameraView view;
+    view.pixels = pixels_;
+    if (const GameCamera* camera = camera_.get()) {
+        view.centre = camera->node()->position().xy();
+        view.halfHeight = camera->orthographicSize();
+    }
+    if (view.halfHeight <= 0.0f) view.halfHeight = 5.0f;
+    return view;
+}
+
+void GameView::BuildDrawList(render::DrawList& out) {
+    const render::CameraView view = Camera();
+    if (FieldHud* hud = hud_.get()) hud->Place(view);
+    builder_.Build(world_.scene(), view, out);
+}
+
+}  // namespace cascade

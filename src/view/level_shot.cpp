@@ -1,0 +1,100 @@
+#include "view/level_shot.h"
+
+#include <stdexcept>
+
+#include "art/art_atlas.h"
+#include "art/picture_names.h"
+#include "platform/scene/scene.h"
+#include "platform/time/time.h"
+#include "platform/window/window.h"
+#include "rules/ai_player.h"
+#include "rules/level_rule.h"
+#include "field/game_camera.h"
+#include "session/game_world.h"
+#include "session/session_assistant.h"
+#include "session/session_info.h"
+#include "view/game_view.h"
+#include "view/level_start.h"
+
+namespace cascade {
+
+render::RendererOptions GameRendererOptions(const render::Atlas& atlas) {
+    render::RendererOptions options;
+    options.fonts = render::DefaultFonts();
+    if (const render::AtlasRegion* tile = atlas.Find(art::names::kFieldCell)) options.surfaceTile = *tile;
+    if (const render::AtlasRegion* alt = atlas.Find(art::names::kFieldCellAlt)) options.surfaceTileAlt = *alt;
+    return options;
+}
+
+LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art::BuildAtlas()) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.offscreen = true;
+    window.resizable = false;
+    window.title = "Cascade screenshot";
+    window_ = std::make_unique<Window>(window);
+    renderer_ = std::make_unique<render::GlesRenderer>(atlas_.GetImage(), GameRendererOptions(atlas_));
+
+    GameWorld::Options worldOptions;
+    worldOptions.WithName("Screenshot").WithSeed(options.seed);
+    world_ = std::make_unique<GameWorld>(worldOptions);
+    world_->sessions().save_sessions = false;
+    view_ = std::make_unique<GameView>(*world_, atlas_,
+                                       Vector2{static_cast<float>(options.width), static_cast<float>(options.height)});
+    LevelStart start = StartLevel(*world_, options.level);
+    if (!start.session) throw std::runtime_error(start.error);
+    session_ = start.session;
+}
+
+LevelShot::~LevelShot() {
+    // The world's parts go before the GL objects they were drawn with.
+    view_.reset();
+    world_.reset();
+    renderer_.reset();
+}
+
+bool LevelShot::PlayToRest(std::string& error) {
+    FixedClock clock;
+    Scene& scene = world_->scene();
+    std::unique_ptr<AIPlayer> player = AIPlayer::Create(*session_);
+    const int startMoves = session_->GetMovesCount();
+    RoutineHandle worker;
+    bool started = false;
+    int restingFrames = 0;
+    // Thirty simulated minutes at most.
+    for (std::int64_t frame = 0; frame < 60LL * 60 * 30; ++frame) {
+        scene.Frame(clock.NextFrameDelta());
+        LevelRule* rule = session_->rule.get();
+        const int made = startMoves - session_->GetMovesCount();
+        if (!started && options_.moves > 0 && session_->isPlaying && rule) {
+            if (!player) {
+                error = "no automatic player for this level's rule";
+                return false;
+            }
+            worker = rule->StartRoutine(player->Work(*session_));
+            started = true;
+        }
+        if (started && made >= options_.moves) worker.Stop();
+        const bool done = made >= options_.moves;
+        const GameCamera* camera = GameCamera::main();
+        const bool still = !camera || !camera->moving();
+        const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
+        const bool over = mode == PlayingMode::YouWin || mode == PlayingMode::YouLose;
+        restingFrames = done && still && (WaitsForMove(*session_) || over) ? restingFrames + 1 : 0;
+        // A few frames at rest, so the last landing clips have ended.
+        if (restingFrames >= 20) return true;
+    }
+    error = "the field never came to rest";
+    return false;
+}
+
+render::Image LevelShot::Render() {
+    view_->BuildDrawList(list_);
+    renderer_->Render(list_);
+    return renderer_->ReadPixels(options_.width, options_.height);
+}
+
+int LevelShot::drawCalls() const { return renderer_->lastDrawCalls(); }
+
+}  // namespace cascade

@@ -1,0 +1,66 @@
+// LevelShot: one level rendered offscreen (SDL's offscreen video driver, Mesa's EGL), after the
+// automatic player has made some moves and the field has come to rest. `cascade screenshot` and the
+// rendering tests use it; it runs on the fixed clock, so a level, seed and move count always give the
+// same picture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/atlas.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/render/image.h"
+
+namespace cascade {
+
+class GameWorld;
+class GameView;
+class SessionInfo;
+class Window;
+
+struct ShotOptions {
+    int level = 1;
+    int moves = 0;
+    std::uint64_t seed = 1;
+    int width = 540;
+    int height = 960;
+};
+
+class LevelShot {
+public:
+    // Opens the offscreen window and renderer, makes the world and starts the level. Throws
+    // WindowError, render::RendererError or std::runtime_error (a level not in the list).
+    explicit LevelShot(const ShotOptions& options);
+    ~LevelShot();
+
+    // Plays until `moves` moves are made and the field rests; false (with why) when it never does.
+    bool PlayToRest(std::string& error);
+    // Draws the current frame and returns its pixels.
+    render::Image Render();
+
+    GameWorld& world() { return *world_; }
+    GameView& view() { return *view_; }
+    const render::Atlas& atlas() const { return atlas_; }
+    const render::DrawList& drawList() const { return list_; }
+    SessionInfo& session() { return *session_; }
+    int drawCalls() const;
+
+private:
+    void Frame();
+
+    ShotOptions options_;
+    render::Atlas atlas_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<render::GlesRenderer> renderer_;
+    std::unique_ptr<GameWorld> world_;
+    std::unique_ptr<GameView> view_;
+    std::shared_ptr<SessionInfo> session_;
+    render::DrawList list_;
+};
+
+// The renderer's options for the game's atlas: its fonts and the field cell tiles.
+render::RendererOptions GameRendererOptions(const render::Atlas& atlas);
+
+}  // namespace cascade

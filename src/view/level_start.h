@@ -1,0 +1,24 @@
+// Starting a chosen level of the list in a game world, as the level map's start button would, for the
+// window and the screenshot tool (which open a level directly, without the map).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace cascade {
+
+class GameWorld;
+class SessionInfo;
+
+struct LevelStart {
+    std::shared_ptr<SessionInfo> session;  // null when the level could not start
+    std::string error;                     // why not
+};
+
+// Selects level `level` (from 1) and starts its session; the field is built over the next frames.
+LevelStart StartLevel(GameWorld& world, int level);
+
+// The session is in play and waits for the player's move.
+bool WaitsForMove(const SessionInfo& session);
+
+}  // namespace cascade
