@@ -3,6 +3,7 @@
 #pragma once
 
 #include <charconv>
+#include <algorithm>
 #include <functional>
 #include <cstdint>
 #include <optional>
@@ -25,12 +26,27 @@ class Node;
 
 // Maps every object of a copied tree to its copy, so references inside the tree follow the copy.
 struct CopyContext {
-    std::unordered_map<const Object*, Object*> remap;
-
-    Object* Map(const Object* from) const {
-        const auto it = remap.find(from);
-        return it == remap.end() ? const_cast<Object*>(from) : it->second;
+    // Each object of the source tree and its copy, gathered while the tree is copied; the lookups
+    // come after that, so the list is sorted once then and searched (a copy of a prototype is made
+    // whenever a piece is born, so no per-entry allocation).
+    void Add(const Object* from, Object* to) {
+        remap_.emplace_back(from, to);
+        sorted_ = false;
     }
+    Object* Map(const Object* from) const {
+        if (!sorted_) {
+            std::sort(remap_.begin(), remap_.end(),
+                      [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
+            sorted_ = true;
+        }
+        const auto it = std::lower_bound(remap_.begin(), remap_.end(), std::pair<const Object*, Object*>(from, nullptr),
+                                         [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
+        return it != remap_.end() && it->first == from ? it->second : const_cast<Object*>(from);
+    }
+
+private:
+    mutable std::vector<std::pair<const Object*, Object*>> remap_;
+    mutable bool sorted_ = true;
 };
 
 // A field's authored form: the attribute text for scalars, the element for compound values.

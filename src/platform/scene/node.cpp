@@ -251,12 +251,12 @@ void Node::FillCopy(Node& copy, CopyContext& context, std::vector<std::pair<cons
     copy.localPosition_ = localPosition_;
     copy.localRotation_ = localRotation_;
     copy.localScale_ = localScale_;
-    context.remap[this] = &copy;
+    context.Add(this, &copy);
     for (const auto& part : parts_) {
         std::unique_ptr<Part> partCopy = part->Class().Create();
         partCopy->node_ = &copy;
         partCopy->enabled_ = part->enabled_;
-        context.remap[part.get()] = partCopy.get();
+        context.Add(part.get(), partCopy.get());
         parts.emplace_back(part.get(), partCopy.get());
         copy.parts_.push_back(std::move(partCopy));
     }
