@@ -172,6 +172,23 @@ public:
             return (unscaled ? time.unscaledTime : time.time) + kTimeTolerance >= until;
         }
     };
+    // For the scheduler's quick pass over resting routines: whether the routine waits on a
+    // condition, that condition's answer (asked once a frame, as Step would), and resuming a routine
+    // whose wait that answer ended.
+    bool WaitsOnCondition() const {
+        if (!handle_ || handle_.done()) return false;
+        const Kind k = handle_.promise().kind;
+        return k == Kind::While || k == Kind::Until;
+    }
+    bool ConditionKeepsWaiting() {
+        promise_type& p = handle_.promise();
+        return p.kind == Kind::While ? p.condition() : !p.condition();
+    }
+    bool ResumePastWait(const Time& time) {
+        Resume(time);
+        return !handle_.done();
+    }
+
     std::optional<Sleep> sleep() const {
         if (!handle_ || handle_.done()) return std::nullopt;
         const Kind k = handle_.promise().kind;

@@ -25,6 +25,22 @@ bool RoutineScheduler::StepEntry(Entry& entry, const Time& time) {
     return false;
 }
 
+bool RoutineScheduler::StepConditionWait(Entry& entry, const Time& time) {
+    // The same step as StepEntry, with the condition asked straight away: most routines that wait
+    // on one (resting chips) keep waiting.
+    try {
+        if (entry.routine.ConditionKeepsWaiting()) return true;
+        if (entry.routine.ResumePastWait(time)) {
+            entry.sleep = entry.routine.sleep();
+            return true;
+        }
+    } catch (const std::exception& e) {
+        Log::Error("Routine of \"{}\" failed: {}", entry.hasOwner && entry.owner ? entry.owner->name() : "", e.what());
+    }
+    entry.state->finished = true;
+    return false;
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, Part* owner, const Time& time) {
     auto entry = std::make_unique<Entry>();
     entry->routine = std::move(routine);
@@ -44,7 +60,15 @@ void RoutineScheduler::StepAll(const Time& time) {
     stepping_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
-        if (entry.sleep && !entry.sleep->Over(time) && !entry.state->stopped) continue;
+        if (entry.state->stopped) {
+            anyEnded = true;
+            continue;
+        }
+        if (entry.sleep && !entry.sleep->Over(time)) continue;
+        if (entry.routine.WaitsOnCondition()) {
+            if (!StepConditionWait(entry, time)) anyEnded = true;
+            continue;
+        }
         if (!StepEntry(entry, time)) anyEnded = true;
     }
     stepping_ = false;

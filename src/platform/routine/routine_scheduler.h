@@ -68,6 +68,7 @@ private:
     };
 
     bool StepEntry(Entry& entry, const Time& time);
+    bool StepConditionWait(Entry& entry, const Time& time);
     void EraseEnded();
 
     std::vector<std::unique_ptr<Entry>> entries_;
