@@ -21,12 +21,14 @@ void ILiveContent::Add(ILiveContent* piece) {
     if (!piece) return;
     piece->Initialize();
     all().emplace_back(piece);
+    piece->listed_ = true;
 }
 
 void ILiveContent::Kill() {
     auto& list = all();
     const auto it = std::find_if(list.begin(), list.end(), [this](const auto& h) { return h.get() == this; });
     if (it != list.end()) list.erase(it);
+    listed_ = false;
     OnKill();
     if (node()) node()->Destroy();
 }

@@ -25,6 +25,8 @@ public:
     static void Add(ILiveContent* piece);
     // Leaves the live list, runs OnKill, destroys the piece's object with its children.
     void Kill();
+    // Whether the piece is in the list of live content (added and not killed since).
+    bool isListed() const { return listed_; }
     // Kills every present piece of a snapshot of the live list, then empties it.
     static void KillEverything();
 
@@ -64,6 +66,7 @@ public:
     static std::vector<Handle<ILiveContent>>& all();
 
 private:
+    bool listed_ = false;
     template <typename T>
     static const Node* OriginalNodeOf(const T* piece) {
         if (!piece) return nullptr;

@@ -79,6 +79,11 @@ bool FieldUnsettled() {
 }  // namespace
 
 bool LevelRule::AnyChipFalling() {
+    // Falling chips nearly always sit in a slot, so the slots answer most asks at once; only a field
+    // at rest needs the walk over every live piece.
+    for (const Handle<Slot>& h : Slot::allList())
+        if (const Slot* slot = h.get())
+            if (const IChip* chip = slot->chip(); chip && chip->falling && chip->isListed()) return true;
     for (const Handle<ILiveContent>& h : ILiveContent::all())
         if (const IChip* chip = CachedCast<IChip>(h.get()); chip && chip->falling) return true;
     return false;
