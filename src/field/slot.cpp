@@ -24,6 +24,8 @@ struct SlotIndex {
     std::vector<Handle<Slot>> list;  // insertion order, the order of every walk over the field
     std::unordered_map<int2, Handle<Slot>> byCell;
     std::vector<Handle<Slot>> active;
+    // Moves on whenever the list, the active list or a neighbour link may have changed.
+    std::uint64_t layoutVersion = 1;
 };
 
 struct SlotWorldState {
@@ -53,7 +55,10 @@ std::vector<Slot*> Slot::all() {
     return out;
 }
 
+std::uint64_t Slot::layoutVersion() { return Index().layoutVersion; }
+
 void Slot::ClearAll() {
+    ++Index().layoutVersion;
     Index().list.clear();
     Index().byCell.clear();
     Index().active.clear();
@@ -61,6 +66,7 @@ void Slot::ClearAll() {
 
 void Slot::Register(Slot* slot) {
     SlotIndex& index = Index();
+    ++index.layoutVersion;
     const auto it = index.byCell.find(slot->position);
     if (it != index.byCell.end() && it->second) {
         it->second = slot;
@@ -103,10 +109,15 @@ Slot* Slot::nearSlot(Side side) const {
 void Slot::SetNearSlot(Side side, Slot* slot) {
     const int i = SideIndex(side);
     if (i <= 0 || i > 8) return;
+    if (near_[static_cast<std::size_t>(i)] == slot) return;
     near_[static_cast<std::size_t>(i)] = slot;
+    ++Index().layoutVersion;
 }
 
 void Slot::OnCreate() { falling = {{Side::Bottom, nullptr}}; }
+
+// Links to this slot read as absent once it is gone.
+void Slot::OnDestroy() { ++Index().layoutVersion; }
 
 void Slot::Initialize() {
     if (!animator) animator = node()->GetPartInChildren<ContentAnimator>(true);
@@ -259,6 +270,7 @@ void Slot::InitializeAll() {
 
 void Slot::CalculateActiveSlots() {
     SlotIndex& index = Index();
+    ++index.layoutVersion;
     index.active.clear();
     const SessionInfo* session = SessionInfo::current();
     for (const Handle<Slot>& h : index.list) {

@@ -49,6 +49,8 @@ public:
     static const std::vector<Handle<Slot>>& allList();
     // The active slots as kept, absent entries included (allActive() lists the live ones).
     static const std::vector<Handle<Slot>>& allActiveList();
+    // Changes whenever the slot list, the active slots or any neighbour link may have changed.
+    static std::uint64_t layoutVersion();
     static std::vector<Slot*> all();
     static void ClearAll();
     static void Register(Slot* slot);
@@ -121,6 +123,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void Update() override;
     void ChildAttached(Node& child) override;
 

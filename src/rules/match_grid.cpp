@@ -37,6 +37,7 @@ void MatchGrid::Read(Slot* extra) {
     for (const Handle<Slot>& h : Slot::allList())
         if (Slot* s = h.get()) listed_.push_back(s);
     Rebuild(extra);
+    layoutVersion_ = Slot::layoutVersion();
     PreparePieces();
     for (int i = 1; i < static_cast<int>(slots_.size()); ++i) ReadPieces(i);
 }
@@ -59,18 +60,24 @@ bool MatchGrid::ReadWithSameLayout(const Slot* extra) {
     if (slots_.empty() || !strays_.empty()) return false;
     if (extra && IndexOf(extra) == kNone) return false;
     PreparePieces();
-    // One pass over the registered slots: check the layout and read the pieces.
+    // One pass over the registered slots: check the layout and read the pieces. The links and the
+    // active slots are compared only when the field says they may have changed since.
+    const std::uint64_t version = Slot::layoutVersion();
+    const bool linksKnown = version == layoutVersion_;
     std::size_t i = 1;
     for (const Handle<Slot>& h : Slot::allList()) {
         const Slot* s = h.get();
         if (!s) continue;
         if (i == slots_.size() || slots_[i] != s || positions_[i] != s->position) return false;
-        for (Side side : Utils::allSides)
-            if (s->nearSlot(side) != links_[i * 8 + static_cast<std::size_t>(side)]) return false;
+        if (!linksKnown)
+            for (Side side : Utils::allSides)
+                if (s->nearSlot(side) != links_[i * 8 + static_cast<std::size_t>(side)]) return false;
         ReadPieces(static_cast<int>(i));
         ++i;
     }
-    return i == slots_.size() && SameActiveSlots();
+    if (i != slots_.size() || (!linksKnown && !SameActiveSlots())) return false;
+    layoutVersion_ = version;
+    return true;
 }
 
 void MatchGrid::Rebuild(Slot* extra) {

@@ -125,6 +125,7 @@ private:
     std::vector<Slot*> slots_;
     std::vector<int2> positions_;
     std::vector<Slot*> links_;  // the neighbour slots as read, 8 per cell
+    std::uint64_t layoutVersion_ = 0;  // the field's layout version they were read at
     std::vector<int> near_;     // the same as cells, 8 per cell
     std::vector<char> registered_;
     std::vector<int> active_;
