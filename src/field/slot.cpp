@@ -350,10 +350,10 @@ IChipPhysic* PhysicOf(const SessionInfo& session) {
 bool Slot::MayPassChipOn() const {
     // Every test only reads, so the cheap and selective ones go first.
     if (!gravity || block || falling.empty()) return false;
-    const IChip* c = chip();
-    if (!c) return false;
     const LevelRule* rule = LevelRule::current();
     if (!rule || rule->GetMode() != PlayingMode::Gravity) return false;
+    const IChip* c = chip();
+    if (!c) return false;
     const SessionInfo* session = SessionInfo::current();
     if (!session || !session->isPlaying) return false;
     const IChipPhysic* physic = PhysicOf(*session);
