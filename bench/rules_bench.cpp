@@ -227,7 +227,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["runs_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
 }
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cascade
