@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "core/content.h"
+#include "rules/level_rule.h"
+#include "session/complete_bonus.h"
 #include "platform/log.h"
 #include "platform/resources/resources.h"
 

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "core/content.h"
+#include "rules/level_rule.h"
+#include "session/complete_bonus.h"
 
 namespace cascade {
 

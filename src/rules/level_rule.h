@@ -21,29 +21,13 @@
 #include "core/side.h"
 #include "platform/math.h"
 #include "platform/routine/routine.h"
+#include "rules/playing_mode.h"
 #include "rules/reaction.h"
 
 namespace cascade {
 
 class CompleteBonus;
 class IReactionProvider;
-
-enum class PlayingMode : int {
-    NA = 0,
-    Wait = 1,
-    Matching = 2,
-    Gravity = 3,
-    Reaction = 4,
-    TargetChecking = 5,
-    Shuffle = 6,
-    ResourceChecking = 7,
-    Bonus = 8,
-    YouWin = 9,
-    YouLose = 10,
-    Booster = 11,
-};
-
-const char* ToString(PlayingMode mode);
 
 // A named praise of the rule (combo feedback): its score is added and its text shown.
 struct ScoreBonus {

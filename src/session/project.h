@@ -8,7 +8,7 @@
 
 #include "core/event.h"
 #include "core/singleton_assistant.h"
-#include "rules/level_rule.h"
+#include "rules/playing_mode.h"
 
 namespace cascade {
 
