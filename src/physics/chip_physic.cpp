@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/slot_piece.h"
+#include "core/utils.h"
 #include "field/slot.h"
 #include "physics/realistic_chip_physic.h"
 #include "physics/straight_chip_physic.h"
@@ -77,7 +78,7 @@ Slot* StraightChipPhysic::GetFallingSlot(Slot* current) {
         if (IsAvailableForFalling(target.get())) targets.push_back(target.get());
     if (targets.empty()) return nullptr;
     if (targets.size() == 1) return targets.front();
-    return targets[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(targets.size())))];
+    return Utils::GetRandom(targets);
 }
 
 // Realistic ------------------------------------------------------------------------------------

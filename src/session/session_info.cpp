@@ -18,7 +18,6 @@
 #include "physics/reaction_provider.h"
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
-#include "platform/random.h"
 #include "rules/level_rule.h"
 #include "rules/rule_services.h"
 #include "session/level_goal.h"
@@ -34,8 +33,7 @@ struct CurrentSession {
 CurrentSession& Current() { return WorldState::Of<CurrentSession>(); }
 
 ItemColor RandomOf(const std::vector<ItemColor>& colors) {
-    if (colors.empty()) return ItemColor::Red;
-    return colors[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(colors.size())))];
+    return Utils::GetRandom(colors).value_or(ItemColor::Red);
 }
 
 // The "color" parameter of the slot's current content (its block if any, else its chip).
