@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace cascade {
 
 class CompleteBonus;
 class IReactionProvider;
+class SessionInfo;
 
 // A named praise of the rule (combo feedback): its score is added and its text shown.
 struct ScoreBonus {
@@ -110,6 +112,13 @@ private:
     Routine SessionRoutine();
     Routine ModePipeline(PlayingMode m);
     Routine PreSessionModes(PlayingMode m);
+    // The stages PreSessionModes runs; each returns the mode that ends its stage, if any.
+    std::optional<PlayingMode> PrepareWait(const SessionInfo& session);
+    std::optional<PlayingMode> QueueMoveReactions(const SessionInfo& session);
+    Routine StepReactor(Reactor& reactor, ReactionResult& result);
+    std::optional<PlayingMode> FinishReactor(Reactor& reactor, ReactionResult result);
+    std::optional<PlayingMode> CheckTargets(SessionInfo& session);
+    Routine RunBonus(const SessionInfo& session);
     Routine PostSessionModes(PlayingMode m);
     Routine YouWinOrLose(bool win);
     void GenerateRectionList(ReactionType type);
