@@ -7,7 +7,7 @@ namespace cascade {
 namespace {
 // A game plays through its own output; without one set, it records into a silent one.
 struct AudioState {
-    SilentAudio silent;
+    SilentAudio silent{SilentAudio::kDefaultRemembered};
     AudioOutput* output = nullptr;
 };
 AudioState& State() { return WorldState::Of<AudioState>(); }
