@@ -102,7 +102,8 @@ public:
     virtual void Serialize(pugi::xml_node element) const;
     virtual void Deserialize(pugi::xml_node element);
 
-    // Frames the session routine has run; for progress watchdogs.
+    // Whether the session routine is playing the level (from its start until the field is removed);
+    // drivers and watchdogs stop waiting once it is not.
     bool sessionRunning() const { return sessionRunning_; }
 
 protected:
