@@ -39,7 +39,7 @@ private:
     std::atomic<int> last_{0};
 };
 
-// The process-wide vibrator.
+// The running game's vibrator (kept in its world).
 class VibratorService {
 public:
     // The built-in DesktopVibrator unless another was set.
