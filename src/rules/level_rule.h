@@ -113,7 +113,8 @@ private:
     Routine SessionRoutine();
     Routine ModePipeline(PlayingMode m);
     Routine PreSessionModes(PlayingMode m);
-    // The stages PreSessionModes runs; each returns the mode that ends its stage, if any.
+    // The parts of PreSessionModes: the functions give the mode that ends the stage, if any; the
+    // routines are waited on (a nested routine's values would not reach the pipeline).
     std::optional<PlayingMode> PrepareWait(const SessionInfo& session);
     std::optional<PlayingMode> QueueMoveReactions(const SessionInfo& session);
     Routine StepReactor(Reactor& reactor, ReactionResult& result);
