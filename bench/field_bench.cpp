@@ -2,7 +2,6 @@
 // emptied, run on the fixed clock until every chip rests and the field is full again.
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 #include "content/simple_chip.h"
@@ -12,11 +11,11 @@
 #include "level/level_design.h"
 #include "physics/chip_physic.h"
 #include "physics/slot_generator.h"
-#include "platform/random.h"
-#include "platform/scene/scene.h"
 #include "rules/level_rule.h"
+#include "session/game_world.h"
 #include "session/project.h"
 #include "session/session_info.h"
+#include "support/stub_rule.h"
 
 namespace cascade {
 namespace {
@@ -24,25 +23,6 @@ namespace {
 constexpr int kSize = 9;
 constexpr int kEmptiedRows = 3;
 constexpr int kMaxFrames = 6000;
-
-// A rule that only holds the playing mode.
-class BenchRule : public LevelRule {
-    CASCADE_PART(BenchRule)
-public:
-    void Control(bool, bool, bool, Vector2) override {}
-    bool IsThereAnyMoves() override { return true; }
-    bool IsThereAnySolutions() override { return false; }
-    std::vector<ItemColor> ColorGeneration(const std::vector<ItemColor>& colors, const std::map<Side, ItemColor>&,
-                                           GenerationType) override {
-        return colors;
-    }
-};
-
-}  // namespace
-
-CASCADE_REGISTER_PART(BenchRule, LevelRule, CASCADE_NO_FIELDS)
-
-namespace {
 
 template <typename P>
 P* AddPrototype(Content& content, const char* name) {
@@ -54,18 +34,12 @@ P* AddPrototype(Content& content, const char* name) {
 
 class RefillField {
 public:
-    explicit RefillField(const std::string& physic) {
-        ILiveContent::all().clear();
-        Slot::ClearAll();
-        ISlotContent::gravityLockers().clear();
-        Project::ClearDelegates();
-        SlotGenerator::ResetContent();
-        Random::engine().Seed(11);
-
-        scene_.CreateNode("Project")->AddPart<Project>();
-        Content* content = scene_.CreateNode("Content")->AddPart<Content>();
-        FieldAssistant* field = scene_.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
-        rule_ = scene_.CreateNode("Rule")->AddPart<BenchRule>();
+    explicit RefillField(const std::string& physic)
+        : world_(GameWorld::Options().WithName("Refill").WithSeed(11).WithContent("<content/>")) {
+        Scene& scene = world_.scene();
+        Content* content = &world_.content();
+        FieldAssistant* field = &world_.field();
+        rule_ = scene.CreateNode("Rule")->AddPart<testing::StubRule>();
         rule_->mode = PlayingMode::Gravity;
         LevelRule::SetCurrent(rule_);
         Slot* slotPrototype = AddPrototype<Slot>(*content, "Slot");
@@ -84,7 +58,7 @@ public:
                                {ItemColor::Purple, ItemColor::Purple}};
         SessionInfo::SetCurrent(session_);
 
-        Node* folder = scene_.CreateNode("SceneFolder");
+        Node* folder = scene.CreateNode("SceneFolder");
         std::vector<SlotGenerator*> generators;
         for (int x = 0; x < kSize; ++x) {
             for (int y = 0; y < kSize; ++y) {
@@ -107,16 +81,6 @@ public:
         Project::onPlayingModeChanged().Invoke(PlayingMode::Gravity);
     }
 
-    ~RefillField() {
-        SessionInfo::SetCurrent(nullptr);
-        LevelRule::SetCurrent(nullptr);
-        Slot::ClearAll();
-        ISlotContent::gravityLockers().clear();
-        Project::ClearDelegates();
-        SlotGenerator::ResetContent();
-        ILiveContent::all().clear();
-    }
-
     bool Settled() const {
         for (Slot* s : Slot::all()) {
             const IChip* c = s->chip();
@@ -129,14 +93,15 @@ public:
     // Frames until settled, or -1 when it does not happen within kMaxFrames.
     int Run() {
         for (int frame = 1; frame <= kMaxFrames; ++frame) {
-            scene_.Frame(FixedClock::kDefaultStep);
+            world_.scene().Frame(FixedClock::kDefaultStep);
             if (Settled()) return frame;
         }
         return -1;
     }
 
 private:
-    Scene scene_;
+    // A fresh game for every refill: nothing of the previous one is left to clear.
+    GameWorld world_;
     LevelRule* rule_ = nullptr;
     std::shared_ptr<SessionInfo> session_;
 };

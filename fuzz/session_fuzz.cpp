@@ -7,14 +7,12 @@
 
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/preferences.h"
-#include "platform/scene/scene.h"
 #include "session/game_world.h"
 #include "session/session_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cascade;
-    static Scene scene("Fuzz");
-    static GameWorld world(scene);
+    static GameWorld world(GameWorld::Options().WithName("Fuzz"));
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         auto session = SessionInfo::FromXml(text);
@@ -22,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     }
     SessionInfo::SetCurrent(nullptr);
-    scene.Frame(1.0f / 60);
+    world.scene().Frame(1.0f / 60);
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "content/simple_chip.h"
 
 #include "content/content_presentation.h"
+#include "core/utils.h"
 #include "level/slot_content.h"
-#include "platform/random.h"
 #include "session/session_info.h"
 
 namespace cascade {
@@ -12,8 +12,7 @@ CASCADE_REGISTER_PART(SimpleChip, IChip, [](auto& f) { f.Add("color", &SimpleChi
 ItemColor RandomSessionColor() {
     const SessionInfo* session = SessionInfo::current();
     const std::vector<ItemColor> colors = session ? session->Colors() : std::vector<ItemColor>{};
-    if (colors.empty()) return ItemColor::Red;
-    return colors[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(colors.size())))];
+    return Utils::GetRandom(colors).value_or(ItemColor::Red);
 }
 
 Routine SimpleChip::Destroying() {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/content.h"
+#include "core/utils.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "platform/scene/scene.h"
 
 namespace cascade {
@@ -42,8 +42,7 @@ Node* ObjectTag::GetFirst(const std::string& tag) {
 
 Node* ObjectTag::GetRandom(const std::string& tag) {
     const std::vector<Node*> list = Get(tag);
-    if (list.empty()) return nullptr;
-    return list[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(list.size())))];
+    return Utils::GetRandom(list);
 }
 
 void ObjectTag::Add() {

@@ -1,4 +1,4 @@
-// ObjectTag: puts its node into a global index under a text tag, so code can find scene objects such
+// ObjectTag: puts its node into the running game's index under a text tag, so code can find scene objects such
 // as "BottomDeep" or "MovesCounter" without knowing where they are.
 #pragma once
 

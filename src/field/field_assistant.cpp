@@ -8,9 +8,9 @@
 #include "core/content.h"
 #include "core/delayed_access.h"
 #include "core/scene_utils.h"
+#include "core/utils.h"
 #include "field/slot.h"
 #include "level/level_extension.h"
-#include "platform/random.h"
 #include "session/project.h"
 #include "session/session_info.h"
 
@@ -146,7 +146,7 @@ ISlotContent* FieldAssistant::Add(const ISlotContent* prototype, Slot* slot, Ite
             candidates.push_back(s);
         }
         if (candidates.empty()) return nullptr;
-        slot = candidates[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(candidates.size())))];
+        slot = Utils::GetRandom(candidates);
     }
     ISlotContent* existing = nullptr;
     if (dynamic_cast<const IChip*>(prototype)) existing = slot->chip();

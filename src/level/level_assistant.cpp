@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "core/content.h"
+#include "level/level_header.h"
 #include "platform/log.h"
 #include "platform/resources/resources.h"
 
@@ -19,56 +19,10 @@ namespace {
 
 using namespace LevelXml;
 
-// In the list a missing attribute reads as an empty text: harmless for names and flags, an error for
-// numbers and the size.
-std::string TextOrEmpty(pugi::xml_node element, const char* name) { return Attribute(element, name).value_or(""); }
-
-LevelDesign ReadHeader(pugi::xml_node element) {
+LevelDesign ReadEntry(pugi::xml_node element) {
     LevelDesign design;
-    design.type = Content::GetPrefab<LevelRule>(TextOrEmpty(element, "type"));
-    design.bonus = Content::GetPrefab<CompleteBonus>(TextOrEmpty(element, "bonus"));
-    design.number = RequiredInt(element, "number");
-    design.deep = ParseFlag(TextOrEmpty(element, "deep"));
-    design.deepHeight = RequiredInt(element, "deepHeight");
-    design.colorCount = RequiredInt(element, "color");
-    design.fieldSize = RequiredCell(element, "size");
-    design.firstStarScore = RequiredInt(element, "star1");
-    design.secondStarScore = RequiredInt(element, "star2");
-    design.thirdStarScore = RequiredInt(element, "star3");
-    design.movesCount = RequiredInt(element, "moves");
-    design.path = TextOrEmpty(element, "path");
-    if (auto text = Attribute(element, "physic")) design.chipPhysic = *text;
-    if (auto text = Attribute(element, "mask")) *design.mask = ParseAttribute(element, "mask", *text, ParseColorList);
-    design.strFileName = TextOrEmpty(element, "file");
+    ReadLevelHeader(element, LevelHeaderForm::ListEntry, design);
     return design;
-}
-
-template <typename T>
-std::string PrototypeName(const Handle<T>& prototype) {
-    const T* part = prototype.get();
-    return part ? part->node()->name() : std::string();
-}
-
-void WriteHeader(pugi::xml_node element, const LevelDesign& design) {
-    const auto set = [&](const char* name, const std::string& value) {
-        element.append_attribute(name).set_value(value.c_str());
-    };
-    set("type", PrototypeName(design.type));
-    set("bonus", PrototypeName(design.bonus));
-    set("number", FormatInt(design.number));
-    set("deep", FormatFlag(design.deep));
-    set("deepHeight", FormatInt(design.deepHeight));
-    set("color", FormatInt(design.colorCount));
-    set("r_colors", FormatFlag(design.randomizeColors));
-    set("size", FormatCell(design.fieldSize));
-    set("star1", FormatInt(design.firstStarScore));
-    set("star2", FormatInt(design.secondStarScore));
-    set("star3", FormatInt(design.thirdStarScore));
-    set("moves", FormatInt(design.movesCount));
-    set("path", design.path);
-    set("physic", design.chipPhysic);
-    set("mask", FormatColorList(*design.mask));
-    set("file", design.strFileName);
 }
 
 }  // namespace
@@ -90,7 +44,7 @@ void LevelAssistant::loadLevelLowData(std::string_view text, std::string_view fi
         for (pugi::xml_node child : root.children()) {
             if (child.type() != pugi::node_element) continue;
             ++index;
-            list.push_back(std::make_shared<LevelDesign>(WithContext(ItemContext(index, root), [&] { return ReadHeader(child); })));
+            list.push_back(std::make_shared<LevelDesign>(WithContext(ItemContext(index, root), [&] { return ReadEntry(child); })));
         }
     });
     designs = std::move(list);
@@ -127,7 +81,7 @@ void LevelAssistant::UpdateNumbers() {
 std::string LevelAssistant::LevelListToXmlText() const {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("LevelList");
-    for (const auto& design : designs) WriteHeader(root.append_child("Level"), *design);
+    for (const auto& design : designs) WriteLevelHeader(root.append_child("Level"), LevelHeaderForm::ListEntry, *design);
     return ToText(document, true);
 }
 

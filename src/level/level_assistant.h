@@ -68,11 +68,6 @@ public:
     // The start-up routine: one frame later, reads the list; then resumes a saved session when there is
     // one (`resumeSavedSession` reports whether it did) or shows the page "LevelList" (`showPage`).
     Routine LoadLevels();
-
-    // Authoring hooks (defined with the session, which they start): play level n at once; let the
-    // automatic player play the next level that starts.
-    static void TestLevel(int n);
-    static void RunAI();
 };
 
 }  // namespace cascade

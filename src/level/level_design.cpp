@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "core/content.h"
+#include "level/level_header.h"
 
 namespace cascade {
 
@@ -22,33 +22,9 @@ void ForEachItem(pugi::xml_node group, F&& read) {
     }
 }
 
-template <typename T>
-std::string PrototypeName(const Handle<T>& prototype) {
-    const T* part = prototype.get();
-    return part ? part->node()->name() : std::string();
-}
-
-void SetAttribute(pugi::xml_node element, const char* name, const std::string& value) {
-    element.append_attribute(name).set_value(value.c_str());
-}
-
 LevelDesign Read(pugi::xml_node root) {
     LevelDesign design;
-    design.type = Content::GetPrefab<LevelRule>(RequiredAttribute(root, "type"));
-    design.bonus = Content::GetPrefab<CompleteBonus>(RequiredAttribute(root, "bonus"));
-    design.number = RequiredInt(root, "number");
-    design.deep = ParseFlag(RequiredAttribute(root, "deep"));
-    design.deepHeight = RequiredInt(root, "deepHeight");
-    design.colorCount = RequiredInt(root, "color");
-    if (auto text = Attribute(root, "r_colors")) design.randomizeColors = ParseFlag(*text);
-    design.fieldSize = RequiredCell(root, "size");
-    design.firstStarScore = RequiredInt(root, "star1");
-    design.secondStarScore = RequiredInt(root, "star2");
-    design.thirdStarScore = RequiredInt(root, "star3");
-    design.movesCount = RequiredInt(root, "moves");
-    design.path = RequiredAttribute(root, "path");
-    if (auto text = Attribute(root, "physic")) design.chipPhysic = *text;
-    if (auto text = Attribute(root, "mask")) *design.mask = ParseAttribute(root, "mask", *text, ParseColorList);
+    ReadLevelHeader(root, LevelHeaderForm::DesignFile, design);
 
     ForEachItem(RequiredChild(root, "parameters"),
                 [&](pugi::xml_node item) { design.parameters->push_back(LevelParameter::Deserialize(item)); });
@@ -74,21 +50,7 @@ cascade::area LevelDesign::area() const {
 
 pugi::xml_node LevelDesign::Serialize(pugi::xml_node parent, const char* elementName) const {
     pugi::xml_node root = parent.append_child(elementName);
-    SetAttribute(root, "type", PrototypeName(type));
-    SetAttribute(root, "bonus", PrototypeName(bonus));
-    SetAttribute(root, "number", FormatInt(number));
-    SetAttribute(root, "deep", FormatFlag(deep));
-    SetAttribute(root, "deepHeight", FormatInt(deepHeight));
-    SetAttribute(root, "color", FormatInt(colorCount));
-    SetAttribute(root, "r_colors", FormatFlag(randomizeColors));
-    SetAttribute(root, "size", FormatCell(fieldSize));
-    SetAttribute(root, "star1", FormatInt(firstStarScore));
-    SetAttribute(root, "star2", FormatInt(secondStarScore));
-    SetAttribute(root, "star3", FormatInt(thirdStarScore));
-    SetAttribute(root, "moves", FormatInt(movesCount));
-    SetAttribute(root, "path", path);
-    SetAttribute(root, "physic", chipPhysic);
-    SetAttribute(root, "mask", FormatColorList(*mask));
+    WriteLevelHeader(root, LevelHeaderForm::DesignFile, *this);
 
     SerializeParameters(root.append_child("parameters"), *parameters, "param");
     pugi::xml_node goalsElement = root.append_child("goals");

@@ -18,10 +18,11 @@
 #include "level/level_parameter.h"
 #include "level/slot_settings.h"
 #include "platform/scene/handle.h"
-#include "rules/level_rule.h"
-#include "session/complete_bonus.h"
 
 namespace cascade {
+
+class LevelRule;
+class CompleteBonus;
 
 // Copying a design (copy construction or assignment) shares the same lists that Clone shares and
 // copies the slots as they are; use Clone for a session's copy.

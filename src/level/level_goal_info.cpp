@@ -1,8 +1,11 @@
 #include "level/level_goal_info.h"
 
 #include "core/content.h"
+#include "session/level_goal.h"
 
 namespace cascade {
+
+LevelGoalInfo::LevelGoalInfo(ILevelGoal* goal) : prototype(goal) {}
 
 pugi::xml_node LevelGoalInfo::Serialize(pugi::xml_node parent, const char* elementName) const {
     pugi::xml_node element = parent.append_child(elementName);

@@ -9,9 +9,10 @@
 
 #include "level/level_parameter.h"
 #include "platform/scene/handle.h"
-#include "session/level_goal.h"
 
 namespace cascade {
+
+class ILevelGoal;
 
 struct LevelGoalInfo {
     // The goal's prototype in the registry; absent for an unknown name.
@@ -20,7 +21,7 @@ struct LevelGoalInfo {
     std::shared_ptr<LevelParameterList> parameters = std::make_shared<LevelParameterList>();
 
     LevelGoalInfo() = default;
-    explicit LevelGoalInfo(ILevelGoal* goal) : prototype(goal) {}
+    explicit LevelGoalInfo(ILevelGoal* goal);
 
     // The parameter of that name, appended empty when missing.
     LevelParameter& Parameter(std::string_view name) { return FindOrAddParameter(*parameters, name); }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/slot_piece.h"
+#include "core/utils.h"
 #include "field/slot.h"
 #include "physics/realistic_chip_physic.h"
 #include "physics/straight_chip_physic.h"

@@ -4,9 +4,9 @@
 
 #include "core/content.h"
 #include "core/urandom.h"
+#include "core/utils.h"
 #include "field/field_assistant.h"
 #include "platform/log.h"
-#include "platform/random.h"
 
 namespace cascade {
 
@@ -32,7 +32,7 @@ Routine ChipsProvider::AddChips(int count) {
         --count;
         FieldAssistant* field = FieldAssistant::main();
         if (field && !kinds.empty()) {
-            const IChip* kind = kinds[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(kinds.size())))];
+            const IChip* kind = Utils::GetRandom(kinds);
             field->Add(kind, nullptr, ItemColor::Unknown);
         }
         co_yield WaitSeconds{0.1};

@@ -8,7 +8,7 @@
 #include "core/side.h"
 #include "physics/chip_physic.h"
 #include "platform/scene/handle.h"
-#include "rules/level_rule.h"
+#include "rules/playing_mode.h"
 
 namespace cascade {
 

@@ -5,8 +5,8 @@
 // out here rather than taken from <random>'s distributions (whose results differ between standard
 // libraries), so a seed gives the same draws on every machine.
 //
-// Random::engine() is the process-wide instance behind every unseeded draw of the game. It starts
-// from seed 0, so headless runs are deterministic unless something seeds it.
+// Random::engine() is the running game's instance (kept in its world) behind every unseeded draw.
+// It starts from seed 0 and the game seeds it when a world starts, so headless runs are deterministic.
 #pragma once
 
 #include <array>

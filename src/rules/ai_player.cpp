@@ -1,8 +1,8 @@
 #include "rules/ai_player.h"
 
 #include "content/slot_piece.h"
+#include "core/utils.h"
 #include "field/slot.h"
-#include "platform/random.h"
 #include "rules/match_three_swap_rule.h"
 #include "rules/rule_services.h"
 #include "session/level_goal.h"
@@ -63,9 +63,7 @@ Routine MatchThreeSwapAIPlayer::Work(SessionInfo& session) {
             co_yield NextFrame{};
             continue;
         }
-        const Move& move =
-            best ? *SelectBest(moves, session)
-                 : moves[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(moves.size())))];
+        const Move move = best ? *SelectBest(moves, session) : *Utils::GetRandom(moves);
         rule->StartRoutine(rule->SwapByPlayerRoutine(Slot::HasSlot(move.from), Slot::HasSlot(move.to)));
         co_yield WaitSeconds{1.0};
     }

@@ -40,24 +40,6 @@ void ScoreBonus::Describe(StructFields<ScoreBonus>& fields) {
         .Add("id", &ScoreBonus::id);
 }
 
-const char* ToString(PlayingMode mode) {
-    switch (mode) {
-        case PlayingMode::NA: return "NA";
-        case PlayingMode::Wait: return "Wait";
-        case PlayingMode::Matching: return "Matching";
-        case PlayingMode::Gravity: return "Gravity";
-        case PlayingMode::Reaction: return "Reaction";
-        case PlayingMode::TargetChecking: return "TargetChecking";
-        case PlayingMode::Shuffle: return "Shuffle";
-        case PlayingMode::ResourceChecking: return "ResourceChecking";
-        case PlayingMode::Bonus: return "Bonus";
-        case PlayingMode::YouWin: return "YouWin";
-        case PlayingMode::YouLose: return "YouLose";
-        case PlayingMode::Booster: return "Booster";
-    }
-    return "?";
-}
-
 namespace {
 
 
@@ -74,6 +56,22 @@ bool FieldUnsettled() {
     for (const Handle<Slot>& h : Slot::allList())
         if (const Slot* slot = h.get(); slot && !slot->chip() && !slot->block && HasGenerator(slot)) return true;
     return LevelRule::AnyChipFalling();
+}
+
+// How long a condition must stay quiet before the rule moves on, less the tolerance the scheduler
+// gives timed waits for the rounding of summed frame steps.
+constexpr double kQuietSeconds = 0.1;
+constexpr double kTimeTolerance = 1e-7;
+
+// Runs until `busy` has answered false for kQuietSeconds of game time in a row; asked at once, then
+// once a frame.
+Routine WaitQuiet(const Time& time, std::function<bool()> busy) {
+    double quietSince = time.time;
+    for (;;) {
+        if (busy()) quietSince = time.time;
+        else if (time.time - quietSince >= kQuietSeconds - kTimeTolerance) co_return;
+        co_yield NextFrame{};
+    }
 }
 
 }  // namespace
@@ -219,116 +217,123 @@ void LevelRule::GenerateRectionList(ReactionType type) {
 Routine LevelRule::PreSessionModes(PlayingMode m) {
     SessionInfo* session = SessionInfo::current();
     if (!session) co_return;
+    std::optional<PlayingMode> next;
     switch (m) {
-        case PlayingMode::Wait: {
-            if (IChipPhysic* physic = session->chipPhysic) {
-                for (Slot* slot : Slot::all()) {
-                    if (!slot->chip() || slot->block) continue;
-                    Slot* target = physic->GetFallingSlot(slot);
-                    if (target && target != slot) {
-                        co_yield PlayingMode::Gravity;
-                        co_return;
-                    }
-                }
-            }
-            reactors.clear();
-            GenerateRectionList(ReactionType::Match);
-            Project::onStartWaitingNextMove().Invoke();
-            co_return;
-        }
+        case PlayingMode::Wait:
+            next = PrepareWait(*session);
+            break;
         case PlayingMode::Matching:
             startMatchingDate = matchDate;
-            co_return;
-        case PlayingMode::Reaction: {
-            while (session->GetMovesCount() < eachMoveReaction) {
-                --eachMoveReaction;
-                GenerateRectionList(ReactionType::Move);
+            break;
+        case PlayingMode::Reaction:
+            next = QueueMoveReactions(*session);
+            if (!next) {
+                Reactor& reactor = *reactors.front();
+                ReactionResult result = ReactionResult::Complete;
+                co_yield StepReactor(reactor, result);
+                next = FinishReactor(reactor, result);
             }
-            if (reactors.empty()) {
-                co_yield session->GetMovesCount() < eachMoveReaction ? PlayingMode::Reaction : PlayingMode::Shuffle;
-                co_return;
-            }
-            Reactor& reactor = *reactors.front();
-            ReactionResult result = ReactionResult::Complete;
-            while (reactor.logic.Step(time())) {
-                if (auto r = reactor.logic.TakeValue<ReactionResult>()) result = *r;
-                co_yield NextFrame{};
-            }
-            switch (result) {
-                case ReactionResult::Complete:
-                    reactors.erase(reactors.begin());
-                    co_yield PlayingMode::Reaction;
-                    break;
-                case ReactionResult::Gravity:
-                    reactors.erase(reactors.begin());
-                    co_yield PlayingMode::Gravity;
-                    break;
-                case ReactionResult::GravityAndRepeate:
-                    reactor.Reset();
-                    co_yield PlayingMode::Gravity;
-                    break;
-            }
-            co_return;
-        }
+            break;
         case PlayingMode::TargetChecking:
-            if (session->IsFaildedTarget()) {
-                co_yield PlayingMode::YouLose;
-                co_return;
-            }
-            if (session->IsCompleteTarget()) {
-                Project::onAllTargetsIsReached().Invoke();
-                session->Save(true);
-                co_return;
-            }
-            co_yield session->DeepIndexUpdate(false) ? PlayingMode::Matching : PlayingMode::ResourceChecking;
-            co_return;
+            next = CheckTargets(*session);
+            break;
         case PlayingMode::Shuffle:
             if (!IsThereAnyMoves() && !session->IsCompleteTarget()) {
-                if (Shuffle(false)) {
-                    co_yield WaitSeconds{0.04};
-                    session->Save(false);
-                    co_yield PlayingMode::TargetChecking;
-                } else {
-                    co_yield PlayingMode::YouLose;
+                if (!Shuffle(false)) {
+                    next = PlayingMode::YouLose;
+                    break;
                 }
-                co_return;
+                co_yield WaitSeconds{0.04};
             }
             session->Save(false);
-            co_yield PlayingMode::TargetChecking;
-            co_return;
+            next = PlayingMode::TargetChecking;
+            break;
         case PlayingMode::ResourceChecking:
-            if (session->GetMovesCount() >= 1) {
-                co_yield PlayingMode::Wait;
-            } else if (movesOfferCount > 0) {
-                co_yield NoMoreMoves();
-                co_yield session->GetMovesCount() >= 1 ? PlayingMode::Wait : PlayingMode::YouLose;
-            } else {
-                co_yield PlayingMode::YouLose;
-            }
-            co_return;
-        case PlayingMode::Bonus: {
+            if (session->GetMovesCount() < 1 && movesOfferCount > 0) co_yield NoMoreMoves();
+            next = session->GetMovesCount() >= 1 ? PlayingMode::Wait : PlayingMode::YouLose;
+            break;
+        case PlayingMode::Bonus:
             session->Save(false);
-            if (!bonus && session->design().bonus) bonus = Content::Emit<CompleteBonus>(session->design().bonus.get());
-            // A bonus spends the moves run by run (the automatic play makes one move a run); the cap
-            // ends a bonus that stops spending.
-            for (int run = 0; run < 1000; ++run) {
-                CompleteBonus* b = bonus.get();
-                if (!b || b->IsComplete()) break;
-                co_yield b->Logic();
-            }
-            co_yield PlayingMode::YouWin;
-            co_return;
-        }
+            co_yield RunBonus(*session);
+            next = PlayingMode::YouWin;
+            break;
         case PlayingMode::YouWin:
         case PlayingMode::YouLose:
             co_yield YouWinOrLose(m == PlayingMode::YouWin);
-            co_return;
+            break;
         case PlayingMode::Booster:
-            co_yield PlayingMode::Matching;
-            co_return;
+            next = PlayingMode::Matching;
+            break;
         case PlayingMode::Gravity:
         case PlayingMode::NA:
-            co_return;
+            break;
+    }
+    if (next) co_yield *next;
+}
+
+std::optional<PlayingMode> LevelRule::PrepareWait(const SessionInfo& session) {
+    if (IChipPhysic* physic = session.chipPhysic) {
+        for (Slot* slot : Slot::all()) {
+            if (!slot->chip() || slot->block) continue;
+            Slot* target = physic->GetFallingSlot(slot);
+            if (target && target != slot) return PlayingMode::Gravity;
+        }
+    }
+    reactors.clear();
+    GenerateRectionList(ReactionType::Match);
+    Project::onStartWaitingNextMove().Invoke();
+    return std::nullopt;
+}
+
+std::optional<PlayingMode> LevelRule::QueueMoveReactions(const SessionInfo& session) {
+    while (session.GetMovesCount() < eachMoveReaction) {
+        --eachMoveReaction;
+        GenerateRectionList(ReactionType::Move);
+    }
+    if (!reactors.empty()) return std::nullopt;
+    return session.GetMovesCount() < eachMoveReaction ? PlayingMode::Reaction : PlayingMode::Shuffle;
+}
+
+Routine LevelRule::StepReactor(Reactor& reactor, ReactionResult& result) {
+    while (reactor.logic.Step(time())) {
+        if (auto r = reactor.logic.TakeValue<ReactionResult>()) result = *r;
+        co_yield NextFrame{};
+    }
+}
+
+std::optional<PlayingMode> LevelRule::FinishReactor(Reactor& reactor, ReactionResult result) {
+    switch (result) {
+        case ReactionResult::Complete:
+            reactors.erase(reactors.begin());
+            return PlayingMode::Reaction;
+        case ReactionResult::Gravity:
+            reactors.erase(reactors.begin());
+            return PlayingMode::Gravity;
+        case ReactionResult::GravityAndRepeate:
+            reactor.Reset();
+            return PlayingMode::Gravity;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlayingMode> LevelRule::CheckTargets(SessionInfo& session) {
+    if (session.IsFaildedTarget()) return PlayingMode::YouLose;
+    if (session.IsCompleteTarget()) {
+        Project::onAllTargetsIsReached().Invoke();
+        session.Save(true);
+        return std::nullopt;
+    }
+    return session.DeepIndexUpdate(false) ? PlayingMode::Matching : PlayingMode::ResourceChecking;
+}
+
+Routine LevelRule::RunBonus(const SessionInfo& session) {
+    if (!bonus && session.design().bonus) bonus = Content::Emit<CompleteBonus>(session.design().bonus.get());
+    // A bonus spends the moves run by run (the automatic play makes one move a run); the cap ends a
+    // bonus that stops spending.
+    for (int run = 0; run < 1000; ++run) {
+        CompleteBonus* b = bonus.get();
+        if (!b || b->IsComplete()) break;
+        co_yield b->Logic();
     }
 }
 
@@ -371,29 +376,21 @@ Routine LevelRule::PostSessionModes(PlayingMode m) {
             }
         case PlayingMode::Matching: {
             bool lockSeen = false;
-            double quietSince = time().time;
-            for (;;) {
+            Routine unlocked = WaitQuiet(time(), [&lockSeen] {
                 ISlotContent::PruneGravityLockers();
-                if (ISlotContent::AnyGravityLocker()) {
-                    lockSeen = true;
-                    quietSince = time().time;
-                } else if (time().time - quietSince >= 0.1 - 1e-7) {
-                    break;
-                }
-                co_yield NextFrame{};
-            }
+                if (!ISlotContent::AnyGravityLocker()) return false;
+                lockSeen = true;
+                return true;
+            });
+            co_yield std::move(unlocked);
             if (lockSeen) co_yield PlayingMode::Gravity;
             else co_yield startMatchingDate == matchDate ? PlayingMode::Reaction : PlayingMode::Gravity;
             co_return;
         }
         case PlayingMode::Gravity: {
             co_yield NextFrame{};
-            double settledSince = time().time;
-            for (;;) {
-                if (FieldUnsettled()) settledSince = time().time;
-                else if (time().time - settledSince >= 0.1 - 1e-7) break;
-                co_yield NextFrame{};
-            }
+            Routine settled = WaitQuiet(time(), FieldUnsettled);
+            co_yield std::move(settled);
             matchDateMemory = matchDate;
             co_yield PlayingMode::Matching;
             co_return;
@@ -407,12 +404,8 @@ Routine LevelRule::PostSessionModes(PlayingMode m) {
             co_yield WaitSeconds{0.1};
             RuleServices::ShowPage("TargetIsReached");
             RuleServices::PlaySound("TargetIsReached");
-            double quietSince = time().time;
-            for (;;) {
-                if (RuleServices::InterfaceAnimating()) quietSince = time().time;
-                else if (time().time - quietSince >= 0.1 - 1e-7) break;
-                co_yield NextFrame{};
-            }
+            Routine shown = WaitQuiet(time(), RuleServices::InterfaceAnimating);
+            co_yield std::move(shown);
             RuleServices::ShowPage("Field");
             co_yield PlayingMode::Bonus;
             co_return;

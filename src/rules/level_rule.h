@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,29 +23,14 @@
 #include "platform/math.h"
 #include "platform/scene/world_state.h"
 #include "platform/routine/routine.h"
+#include "rules/playing_mode.h"
 #include "rules/reaction.h"
 
 namespace cascade {
 
 class CompleteBonus;
 class IReactionProvider;
-
-enum class PlayingMode : int {
-    NA = 0,
-    Wait = 1,
-    Matching = 2,
-    Gravity = 3,
-    Reaction = 4,
-    TargetChecking = 5,
-    Shuffle = 6,
-    ResourceChecking = 7,
-    Bonus = 8,
-    YouWin = 9,
-    YouLose = 10,
-    Booster = 11,
-};
-
-const char* ToString(PlayingMode mode);
+class SessionInfo;
 
 // A named praise of the rule (combo feedback): its score is added and its text shown.
 struct ScoreBonus {
@@ -119,7 +105,8 @@ public:
     virtual void Serialize(pugi::xml_node element) const;
     virtual void Deserialize(pugi::xml_node element);
 
-    // Frames the session routine has run; for progress watchdogs.
+    // Whether the session routine is playing the level (from its start until the field is removed);
+    // drivers and watchdogs stop waiting once it is not.
     bool sessionRunning() const { return sessionRunning_; }
 
 protected:
@@ -129,6 +116,14 @@ private:
     Routine SessionRoutine();
     Routine ModePipeline(PlayingMode m);
     Routine PreSessionModes(PlayingMode m);
+    // The parts of PreSessionModes: the functions give the mode that ends the stage, if any; the
+    // routines are waited on (a nested routine's values would not reach the pipeline).
+    std::optional<PlayingMode> PrepareWait(const SessionInfo& session);
+    std::optional<PlayingMode> QueueMoveReactions(const SessionInfo& session);
+    Routine StepReactor(Reactor& reactor, ReactionResult& result);
+    std::optional<PlayingMode> FinishReactor(Reactor& reactor, ReactionResult result);
+    std::optional<PlayingMode> CheckTargets(SessionInfo& session);
+    Routine RunBonus(const SessionInfo& session);
     Routine PostSessionModes(PlayingMode m);
     Routine YouWinOrLose(bool win);
     void GenerateRectionList(ReactionType type);

@@ -54,6 +54,11 @@ public:
             store = std::move(value);
             return *this;
         }
+        Options& WithContent(std::string text, std::string name = "content.xml") {
+            contentText = std::move(text);
+            contentName = std::move(name);
+            return *this;
+        }
     };
 
     // Reads the content files and the level list; throws with a clear message when they are broken.

@@ -1,5 +1,6 @@
-// Project: the game-wide tuning values and the global event hub. Field happenings that several parts
-// react to are raised on its static events; ClearDelegates removes every listener when a session ends.
+// Project: the game-wide tuning values and the game's event hub. Field happenings that several parts
+// react to are raised on its events (the running game's, kept in its world); ClearDelegates removes
+// every listener when a session ends.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 
 #include "core/event.h"
 #include "core/singleton_assistant.h"
-#include "rules/level_rule.h"
+#include "rules/playing_mode.h"
 
 namespace cascade {
 

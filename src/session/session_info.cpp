@@ -4,21 +4,14 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <pugixml.hpp>
 
 #include "content/slot_piece.h"
-#include "core/checksum.h"
 #include "core/content.h"
 #include "core/urandom.h"
 #include "core/utils.h"
 #include "field/slot.h"
-#include "level/level_assistant.h"
-#include "level/level_extension.h"
 #include "physics/chip_physic.h"
 #include "physics/reaction_provider.h"
-#include "platform/log.h"
-#include "platform/prefs/preferences.h"
-#include "platform/random.h"
 #include "rules/level_rule.h"
 #include "rules/rule_services.h"
 #include "session/level_goal.h"
@@ -30,8 +23,7 @@ namespace {
 CurrentSessionState& Current() { return WorldState::Of<CurrentSessionState>(); }
 
 ItemColor RandomOf(const std::vector<ItemColor>& colors) {
-    if (colors.empty()) return ItemColor::Red;
-    return colors[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(colors.size())))];
+    return Utils::GetRandom(colors).value_or(ItemColor::Red);
 }
 
 // The "color" parameter of the slot's current content (its block if any, else its chip).
@@ -39,18 +31,6 @@ LevelParameter* CurrentColor(SlotSettings& slot) {
     SlotContent* current = slot.current();
     if (!current || !current->HasParameter("color")) return nullptr;
     return &current->Parameter("color");
-}
-
-[[noreturn]] void BadSave(const std::string& what) { throw LevelFormatError("session save: " + what); }
-
-int RequiredSaveInt(pugi::xml_node root, const char* name) {
-    const pugi::xml_attribute a = root.attribute(name);
-    if (!a) BadSave(fmt::format("attribute \"{}\" is missing", name));
-    try {
-        return LevelXml::ParseInt(a.value());
-    } catch (const LevelFormatError& e) {
-        BadSave(fmt::format("attribute \"{}\": {}", name, e.what()));
-    }
 }
 
 }  // namespace
@@ -292,180 +272,6 @@ std::vector<std::string> SessionInfo::SessionEventKeys() const {
             fmt::format("Best Score:{}", stat.bestScore),      fmt::format("Total Session Count:{}", stat.sessionCount),
             fmt::format("Session Count:{}", stat.totalCount),  fmt::format("Successed Count:{}", stat.successedCount),
             fmt::format("Failed Count:{}", stat.failedCount),  fmt::format("Escaped Count:{}", stat.escapedCount)};
-}
-
-std::string SessionInfo::ToXml() const {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("session");
-    root.append_attribute("level_number") = design_.number;
-    root.append_attribute("score") = score;
-    root.append_attribute("moves_count") = design_.movesCount;
-    std::string mask;
-    for (const auto& [from, to] : colorMask) {
-        if (!mask.empty()) mask += ",";
-        mask += fmt::format("{}:{}", static_cast<int>(from), static_cast<int>(to));
-    }
-    root.append_attribute("color_mask") = mask.c_str();
-    root.append_attribute("boosterSelected") = boosterSelected ? "True" : "False";
-    root.append_attribute("deepIndex") = deepIndex;
-
-    pugi::xml_node ruleNode = root.append_child("rule");
-    if (const LevelRule* r = rule.get()) r->Serialize(ruleNode);
-    pugi::xml_node slotsNode = root.append_child("slots");
-    pugi::xml_node bigNode = root.append_child("bigObjects");
-    for (const SlotSettings& s : design_.slots) {
-        const Slot* slot = Slot::HasSlot(s.position);
-        if (!slot) continue;
-        slot->Serialize(slotsNode.append_child("slot"));
-        for (ISlotContent* piece : ILiveContent::GetAll<ISlotContent>()) {
-            auto* big = dynamic_cast<IBigObject*>(piece);
-            if (!big || big->GetSlots().empty() || big->GetSlots().front() != slot) continue;
-            pugi::xml_node element = bigNode.append_child(piece->name().c_str());
-            element.append_attribute("position") = s.position.ToString().c_str();
-            piece->Serialize(element);
-        }
-    }
-    pugi::xml_node goalsNode = root.append_child("goals");
-    for (ILevelGoal* goal : GetGoals()) goal->Serialize(goalsNode.append_child(goal->name().c_str()));
-    pugi::xml_node reactionsNode = root.append_child("reactions");
-    for (const auto& provider : reactions) provider->Serialize(reactionsNode.append_child(provider->ClassName()));
-    pugi::xml_node extensionsNode = root.append_child("extensions");
-    for (ILevelExtension* extension : ILiveContent::GetAll<ILevelExtension>())
-        extension->Serialize(extensionsNode.append_child(extension->name().c_str()));
-    return LevelXml::ToText(doc);
-}
-
-std::shared_ptr<SessionInfo> SessionInfo::FromXml(const std::string& text) {
-    pugi::xml_document doc;
-    LevelXml::Parse(doc, text, "session save");
-    const pugi::xml_node root = doc.document_element();
-    const int number = RequiredSaveInt(root, "level_number");
-    const int moves = RequiredSaveInt(root, "moves_count");
-    const int savedScore = RequiredSaveInt(root, "score");
-    const int savedDeepIndex = RequiredSaveInt(root, "deepIndex");
-    if (!root.attribute("boosterSelected")) BadSave("attribute \"boosterSelected\" is missing");
-    if (!root.attribute("color_mask")) BadSave("attribute \"color_mask\" is missing");
-    const LevelAssistant* levels = LevelAssistant::main();
-    const std::shared_ptr<LevelDesign> listed = levels ? levels->GetDesign(number) : nullptr;
-    if (!listed) BadSave(fmt::format("level {} is not in the level list", number));
-    LevelDesign design = listed->Clone();
-    design.movesCount = moves;
-
-    std::map<std::string, ISlotContent*, std::less<>> pieces;
-    for (ISlotContent* p : Content::GetPrefabList<ISlotContent>()) pieces.emplace(p->node()->name(), p);
-
-    design.slots.clear();
-    for (pugi::xml_node slotNode : root.child("slots").children()) {
-        SlotSettings slot;
-        slot.position = LevelXml::ParseCell(slotNode.attribute("position").value());
-        for (pugi::xml_node child : slotNode.children()) {
-            const auto it = pieces.find(child.name());
-            if (it == pieces.end()) continue;
-            SlotContent content(child.name(), SlotContent::GetContentType(it->second));
-            it->second->Deserialize(child, content);
-            slot.content.push_back(std::move(content));
-        }
-        design.slots.push_back(std::move(slot));
-    }
-    design.bigObjects = std::make_shared<std::vector<BigObjectSettings>>();
-    for (pugi::xml_node bigNode : root.child("bigObjects").children()) {
-        const auto it = pieces.find(bigNode.name());
-        if (it == pieces.end()) continue;
-        BigObjectSettings big;
-        big.position = LevelXml::ParseCell(bigNode.attribute("position").value());
-        big.content = SlotContent(bigNode.name(), SlotContent::GetContentType(it->second));
-        it->second->Deserialize(bigNode, big.content);
-        design.bigObjects->push_back(std::move(big));
-    }
-    design.goals.clear();
-    for (pugi::xml_node goalNode : root.child("goals").children()) {
-        for (ILevelGoal* prototype : Content::GetPrefabList<ILevelGoal>()) {
-            if (prototype->node()->name() != goalNode.name()) continue;
-            LevelGoalInfo record(prototype);
-            prototype->Deserialize(goalNode, record);
-            design.goals.push_back(std::move(record));
-            break;
-        }
-    }
-    design.extensions.clear();
-    for (pugi::xml_node extensionNode : root.child("extensions").children()) {
-        for (ILevelExtension* prototype : Content::GetPrefabList<ILevelExtension>()) {
-            if (prototype->node()->name() != extensionNode.name()) continue;
-            LevelExtensionInfo info(prototype);
-            prototype->Deserialize(extensionNode, info);
-            design.extensions.push_back(std::move(info));
-            break;
-        }
-    }
-
-    auto session = std::make_shared<SessionInfo>();
-    session->design_ = std::move(design);
-    session->activeArea_ = session->design_.area();
-    std::vector<std::pair<ItemColor, ItemColor>> mask;
-    const std::string maskText = root.attribute("color_mask").value();
-    std::size_t start = 0;
-    while (start < maskText.size()) {
-        std::size_t end = maskText.find(',', start);
-        if (end == std::string::npos) end = maskText.size();
-        const std::string piece = maskText.substr(start, end - start);
-        const std::size_t colon = piece.find(':');
-        if (colon == std::string::npos) BadSave(fmt::format("color_mask entry \"{}\" is not key:value", piece));
-        mask.emplace_back(static_cast<ItemColor>(LevelXml::ParseInt(piece.substr(0, colon))),
-                          static_cast<ItemColor>(LevelXml::ParseInt(piece.substr(colon + 1))));
-        start = end + 1;
-    }
-    session->colorMask = std::move(mask);
-    session->Bake(false);
-    session->score = savedScore;
-    session->deepIndex = savedDeepIndex;
-    std::string booster = root.attribute("boosterSelected").value();
-    std::transform(booster.begin(), booster.end(), booster.begin(), [](unsigned char c) { return std::tolower(c); });
-    session->boosterSelected = booster == "true";
-
-    for (pugi::xml_node reactionNode : root.child("reactions").children()) {
-        std::unique_ptr<IReactionProvider> provider = IReactionProvider::Create(reactionNode.name());
-        if (!provider) continue;
-        provider->Deserialize(reactionNode);
-        session->reactions.push_back(std::move(provider));
-    }
-    if (LevelRule* r = session->rule.get()) r->Deserialize(root.child("rule"));
-    return session;
-}
-
-void SessionInfo::Save(bool force) const {
-    if (!saveSessions()) return;
-    if (!settings.allowsToSave && !force) return;
-    const std::string text = ToXml();
-    PreferenceStore& store = Preferences::store();
-    store.SetString(sessionSaveKey, text);
-    store.SetString(sessionCheckSumKey, Utils::CheckSumText(text));
-    store.Flush();
-}
-
-std::shared_ptr<SessionInfo> SessionInfo::Load() {
-    if (!saveSessions()) return nullptr;
-    PreferenceStore& store = Preferences::store();
-    const std::optional<std::string> text = store.GetString(sessionSaveKey);
-    if (!text || text->empty()) return nullptr;
-    if (store.GetString(sessionCheckSumKey) != Utils::CheckSumText(*text)) {
-        Log::Warning("The saved session does not match its checksum; it is not resumed");
-        return nullptr;
-    }
-    try {
-        auto session = FromXml(*text);
-        LevelDesign::selected() = std::make_shared<LevelDesign>(session->design());
-        return session;
-    } catch (const std::exception& e) {
-        Log::Warning("The saved session cannot be read: {}", e.what());
-        return nullptr;
-    }
-}
-
-void SessionInfo::RemoveSavedSession() {
-    PreferenceStore& store = Preferences::store();
-    store.DeleteKey(sessionSaveKey);
-    store.DeleteKey(sessionCheckSumKey);
-    store.Flush();
 }
 
 }  // namespace cascade

@@ -63,7 +63,6 @@ constexpr const char* kFile = R"(<content>
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ILiveContent::all().clear();
         content = scene.CreateNode("Content")->AddPart<Content>();
         content->LoadFile(kFile, "content/test.xml");
         content->Initialize();

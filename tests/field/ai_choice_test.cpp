@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "field_fixture.h"
+#include "support/field_fixture.h"
 #include "rules/ai_player.h"
 #include "rules/match_three_swap_rule.h"
 
@@ -34,7 +34,7 @@ std::string ColourGoal(int designColour) {
 class AiChoice : public FieldFixture {
 protected:
     ItemColor ChosenColour(const std::string& goals) {
-        Build(LevelText("(6, 2)", Field(), "", "", goals));
+        Build(LevelText(LevelSpec().WithSize("(6, 2)").WithSlots(Field()).WithGoals(goals)));
         auto* swap = dynamic_cast<MatchThreeSwapRule*>(rule);
         EXPECT_NE(swap, nullptr);
         if (!swap) return ItemColor::Unknown;

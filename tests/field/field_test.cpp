@@ -4,7 +4,7 @@
 
 #include "core/device_clock.h"
 #include "field/wall.h"
-#include "field_fixture.h"
+#include "support/field_fixture.h"
 
 namespace cascade::testing {
 namespace {
@@ -24,7 +24,8 @@ Slot* FallTarget(const Slot* slot, Side side = Side::Bottom) {
 using FieldTest = FieldFixture;
 
 TEST_F(FieldTest, BuildsNamedPlacedSlotsWithTheirPieces) {
-    Build(LevelText("(2, 2)x", ChipSlot(0, 0, 2) + ChipSlot(1, 0, 1) + ChipSlot(0, 1) + ChipSlot(1, 1)));
+    Build(LevelText(
+        LevelSpec().WithSize("(2, 2)x").WithSlots(ChipSlot(0, 0, 2) + ChipSlot(1, 0, 1) + ChipSlot(0, 1) + ChipSlot(1, 1))));
     ASSERT_EQ(Slot::all().size(), 4u);
     Slot* s = At(1, 0);
     ASSERT_NE(s, nullptr);
@@ -46,7 +47,7 @@ TEST_F(FieldTest, BuildsNamedPlacedSlotsWithTheirPieces) {
 }
 
 TEST_F(FieldTest, ColumnWithAHoleFallsAcrossIt) {
-    Build(LevelText("(1, 4)x", Column(0, {0, 2, 3})));
+    Build(LevelText(LevelSpec().WithSize("(1, 4)x").WithSlots(Column(0, {0, 2, 3}))));
     EXPECT_EQ(FallTarget(At(0, 3)), At(0, 2));
     EXPECT_EQ(FallTarget(At(0, 2)), At(0, 0)) << "the chip falls across the hole";
     EXPECT_EQ(FallTarget(At(0, 0)), nullptr) << "nothing below within the field";
@@ -57,7 +58,8 @@ TEST_F(FieldTest, WallCutsBothLinksAndIsRecordedOnce) {
     const std::string wall =
         R"x(<exten type="Wall"><slot coord="(0, 2)"><param name="h" value="1"/></slot>)x"
         R"x(<slot coord="(1, 1)"><param name="v" value="1"/></slot></exten>)x";
-    Build(LevelText("(2, 3)x", Column(0, {0, 1, 2}) + Column(1, {0, 1, 2}), wall));
+    Build(LevelText(
+        LevelSpec().WithSize("(2, 3)x").WithSlots(Column(0, {0, 1, 2}) + Column(1, {0, 1, 2})).WithExtensions(wall)));
     EXPECT_EQ(At(0, 1)->nearSlot(Side::Top), nullptr);
     EXPECT_EQ(At(0, 2)->nearSlot(Side::Bottom), nullptr);
     EXPECT_EQ(FallTarget(At(0, 2)), nullptr) << "the chip above no longer falls through";
@@ -77,7 +79,8 @@ TEST_F(FieldTest, AntiGravityRisesOrHolds) {
                              R"x(<slot coord="(0, 0)"><param name="Top" value="1"/></slot>)x"
                              R"x(<slot coord="(0, 1)"><param name="Top" value="1"/><param name="Right" value="1"/></slot>)x"
                              R"x(</exten>)x";
-    Build(LevelText("(2, 3)x", Column(0, {0, 1, 2}) + Column(1, {1}), anti));
+    Build(LevelText(
+        LevelSpec().WithSize("(2, 3)x").WithSlots(Column(0, {0, 1, 2}) + Column(1, {1})).WithExtensions(anti)));
     EXPECT_EQ(FallTarget(At(0, 0), Side::Top), At(0, 1)) << "chips rise";
     ASSERT_EQ(At(0, 1)->falling.size(), 2u);
     EXPECT_EQ(At(0, 1)->falling[0].first, Side::Right) << "directions in the order Right, Top, Left, Bottom";
@@ -88,8 +91,8 @@ TEST_F(FieldTest, AntiGravityRisesOrHolds) {
 TEST_F(FieldTest, HitReachesOnlyTheBlockOrElseModifiersAndChip) {
     const std::string blocked = fmt::format(
         R"x(<slot position="(0, 0)"><c name="SimpleChip" type="0"><p name="color" color="0"/></c><c name="Ice" type="1"/></slot>)x");
-    const std::string modified = ChipSlot(1, 0, 0, R"x(<c name="Dirt" type="2"/>)x");
-    Build(LevelText("(2, 1)x", blocked + modified));
+    const std::string modified = ChipSlot(1, 0, 0, PieceText("Dirt", 2));
+    Build(LevelText(LevelSpec().WithSize("(2, 1)x").WithSlots(blocked + modified)));
     Slot* withIce = At(0, 0);
     Slot* withDirt = At(1, 0);
     ASSERT_NE(withIce->block.get(), nullptr);
@@ -104,7 +107,7 @@ TEST_F(FieldTest, HitReachesOnlyTheBlockOrElseModifiersAndChip) {
 }
 
 TEST_F(FieldTest, LayeredPieceNeedsOneHitPerLayerAndHoldsGravityWhileDestroyed) {
-    Build(LevelText("(1, 1)x", R"x(<slot position="(0, 0)"><c name="Dirt" type="2"/></slot>)x"));
+    Build(LevelText(LevelSpec().WithSize("(1, 1)x").WithSlots(SlotText(0, 0, PieceText("Dirt", 2)))));
     auto* dirt = At(0, 0)->GetModifier<TestDirt>();
     ASSERT_NE(dirt, nullptr);
     int destroyed = 0;
@@ -123,7 +126,7 @@ TEST_F(FieldTest, LayeredPieceNeedsOneHitPerLayerAndHoldsGravityWhileDestroyed) 
 }
 
 TEST_F(FieldTest, PiecesOutsideTheActiveAreaCannotBeHit) {
-    Build(LevelText("(1, 2)x", Column(0, {0, 1})));
+    Build(LevelText(LevelSpec().WithSize("(1, 2)x").WithSlots(Column(0, {0, 1}))));
     session->SetActiveArea(area({0, 0}, {1, 1}));
     Slot::CalculateActiveSlots();
     EXPECT_EQ(At(0, 1)->Hit(HitContext()), 0);
@@ -132,7 +135,7 @@ TEST_F(FieldTest, PiecesOutsideTheActiveAreaCannotBeHit) {
 }
 
 TEST_F(FieldTest, AddReplacesADefaultChipKeepingItsColour) {
-    Build(LevelText("(1, 1)x", ChipSlot(0, 0, 0)));
+    Build(LevelText(LevelSpec().WithSize("(1, 1)x").WithSlots(ChipSlot(0, 0, 0))));
     Slot* slot = At(0, 0);
     Handle<IChip> old(slot->chip());
     ASSERT_EQ(slot->color(), ItemColor::Red);
@@ -155,7 +158,7 @@ TEST_F(FieldTest, AddReplacesADefaultChipKeepingItsColour) {
 }
 
 TEST_F(FieldTest, InteractiveCells) {
-    Build(LevelText("(2, 1)x", ChipSlot(0, 0) + ChipSlot(1, 0)));
+    Build(LevelText(LevelSpec().WithSize("(2, 1)x").WithSlots(ChipSlot(0, 0) + ChipSlot(1, 0))));
     EXPECT_TRUE(Slot::IsInteractive(At(0, 0))) << "absent: every slot";
     Slot::interactive() = std::vector<int2>{};
     EXPECT_FALSE(Slot::IsInteractive(At(0, 0)));
@@ -163,7 +166,6 @@ TEST_F(FieldTest, InteractiveCells) {
     Slot::interactive() = std::vector<int2>{{1, 0}};
     EXPECT_FALSE(Slot::IsInteractive(At(0, 0)));
     EXPECT_TRUE(Slot::IsInteractive(At(1, 0)));
-    Slot::interactive().reset();
 }
 
 TEST_F(FieldTest, MissingSlotPrototypeFailsTheBuild) {
@@ -172,7 +174,8 @@ TEST_F(FieldTest, MissingSlotPrototypeFailsTheBuild) {
     bare->LoadFile(R"x(<content><prototype name="SimpleChip"><part class="SimpleChip"/></prototype></content>)x", "x.xml");
     bare->Initialize();
     auto* builder = local.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
-    SessionInfo::SetCurrent(std::make_shared<SessionInfo>(LevelDesign::LoadFromText(LevelText("(1, 1)x", ChipSlot(0, 0)))));
+    const std::string level = LevelText(LevelSpec().WithSize("(1, 1)x").WithSlots(ChipSlot(0, 0)));
+    SessionInfo::SetCurrent(std::make_shared<SessionInfo>(LevelDesign::LoadFromText(level)));
     Routine build = builder->CreateField();
     try {
         while (build.Step(local.time())) local.Frame(1.0f / 60);
@@ -183,7 +186,8 @@ TEST_F(FieldTest, MissingSlotPrototypeFailsTheBuild) {
 }
 
 TEST_F(FieldTest, RemoveFieldKillsEverything) {
-    Build(LevelText("(2, 2)x", ChipSlot(0, 0) + ChipSlot(1, 0) + ChipSlot(0, 1) + ChipSlot(1, 1)));
+    Build(LevelText(
+        LevelSpec().WithSize("(2, 2)x").WithSlots(ChipSlot(0, 0) + ChipSlot(1, 0) + ChipSlot(0, 1) + ChipSlot(1, 1))));
     Handle<Node> folder = field->sceneFolder;
     field->RemoveField();
     Frames(1);
@@ -199,7 +203,7 @@ namespace cascade::testing {
 namespace {
 
 TEST_F(FieldFixture, ASlotHoldingTwoChipsDestroysBoth) {
-    Build(LevelText("(1, 1)", ChipSlot(0, 0, 0)));
+    Build(LevelText(LevelSpec().WithSize("(1, 1)").WithSlots(ChipSlot(0, 0, 0))));
     Slot* slot = At(0, 0);
     slot->node()->AddChild("Highlight");  // shipped slots carry their highlight as a child
     Handle<IChip> first(slot->chip());
@@ -231,7 +235,7 @@ TEST_F(FieldFixture, BuildingSpreadsOverFramesByItsTimeBudget) {
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 6; ++y) slots += ChipSlot(x, y);
     const std::int64_t before = scene.time().frameCount;
-    Build(LevelText("(6, 6)", slots));
+    Build(LevelText(LevelSpec().WithSize("(6, 6)").WithSlots(slots)));
     const std::int64_t frames = scene.time().frameCount - before;
     DeviceClock::now() = nullptr;
     EXPECT_GE(frames, 10) << "36 slots at 20 ms each take at least ten 50 ms frames";

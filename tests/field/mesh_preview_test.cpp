@@ -36,7 +36,6 @@ constexpr const char* kLastLevel = R"~(<Level type="" bonus="" number="2" deep="
 class MeshPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ILiveContent::all().clear();
         auto* content = scene.CreateNode("Content")->AddPart<Content>();
         content->LoadFile(R"(<content><prototype name="Wall"><part class="Wall"/></prototype></content>)",
                           "content/walls.xml");

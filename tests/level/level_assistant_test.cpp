@@ -36,14 +36,13 @@ std::string DesignText(int moves) {
 class LevelAssistantTest : public LevelContentTest {
 protected:
     void SetUp() override {
-        LevelContentTest::SetUp();
         previousData = Resources::DataDirectory();
         data = fs::temp_directory_path() / ("cascade-level-test-" + std::to_string(::getpid()));
         fs::remove_all(data);
         fs::create_directories(data / "Levels");
         fs::create_directories(data / "level");
         Resources::SetDataDirectory(data);
-        assistant = scene.CreateNode("Levels")->AddPart<LevelAssistant>();
+        assistant = &world.levels();
     }
     void TearDown() override {
         Resources::SetDataDirectory(previousData);

@@ -1,4 +1,4 @@
-// Shared setup of the level tests: a registry with a rule, a bonus, a goal and an extension prototype.
+// Shared setup of the level tests: a world with a registry of level prototypes, and text edits.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 
 #include "core/content.h"
 #include "level/level_extension.h"
-#include "platform/scene/scene.h"
 #include "rules/level_rule.h"
 #include "session/complete_bonus.h"
 #include "session/level_goal.h"
+#include "support/world_fixture.h"
 
 namespace cascade {
 
@@ -23,28 +23,15 @@ public:
     void Setup(LevelExtensionInfo&) override { ++setups; }
 };
 
-class LevelContentTest : public ::testing::Test {
+// A world whose registry holds two rules, a bonus, a goal and an extension prototype.
+class LevelContentTest : public testing::WorldFixture {
 protected:
-    void SetUp() override {
-        content = scene.CreateNode("Content")->AddPart<Content>();
-        content->LoadFile(R"~(<content>
-  <prototype name="SwapRule"><part class="MatchThreeSwapRule"/></prototype>
-  <prototype name="ClickRule"><part class="MatchThreeSwapRule"/></prototype>
-  <prototype name="MovesBonus"><part class="BombsBonus"/></prototype>
-  <prototype name="CollectGoal"><part class="ILevelGoal"/></prototype>
-  <prototype name="Walls"><part class="LevelTestWall"/></prototype>
-</content>)~",
-                          "test.xml");
-        content->Initialize();
-    }
+    LevelContentTest();
 
     static LevelRule* Rule(std::string_view name) { return Content::GetPrefab<LevelRule>(name); }
     static CompleteBonus* Bonus(std::string_view name) { return Content::GetPrefab<CompleteBonus>(name); }
     static ILevelGoal* Goal(std::string_view name) { return Content::GetPrefab<ILevelGoal>(name); }
     static ILevelExtension* Extension(std::string_view name) { return Content::GetPrefab<ILevelExtension>(name); }
-
-    Scene scene;
-    Content* content = nullptr;
 };
 
 // `text` with the first `from` replaced by `to`; fails the test when `from` is not there.

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "content/content_presentation.h"
-#include "field_fixture.h"
+#include "physics_fixture.h"
 #include "physics/chip_motion.h"
 #include "physics/realistic_chip_physic.h"
 #include "physics/straight_chip_physic.h"
@@ -60,7 +60,7 @@ TEST(ChipPhysicRegistry, NameOfTypeDropsTheSuffixAndSpacesCapitals) {
 
 // Field fixtures ------------------------------------------------------------------------------
 
-class FallingTest : public FieldTest {};
+class FallingTest : public PhysicsFixture {};
 
 TEST_F(FallingTest, AvailableForFallingMeansAnEmptyUnblockedSlot) {
     Build({"o#."});
@@ -99,7 +99,7 @@ struct TargetCase {
 
 void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
-class RealisticTargets : public FieldTest, public ::testing::WithParamInterface<TargetCase> {};
+class RealisticTargets : public PhysicsFixture, public ::testing::WithParamInterface<TargetCase> {};
 
 TEST_P(RealisticTargets, ChipAtTheCentreGoesOnlyWhereTheRulesAllow) {
     const TargetCase& c = GetParam();
@@ -392,7 +392,7 @@ TEST(ChipMotionArithmetic, PushIsCappedAtMaxImpulsAndClearedNearTheCentreWhenSlo
     }
 }
 
-class FallingRate : public FieldTest, public ::testing::WithParamInterface<float> {};
+class FallingRate : public PhysicsFixture, public ::testing::WithParamInterface<float> {};
 
 TEST_P(FallingRate, EachFrameTravelsVelocityTimesDt) {
     const float dt = GetParam();

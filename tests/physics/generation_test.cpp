@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/urandom.h"
-#include "field_fixture.h"
+#include "physics_fixture.h"
 #include "level/level_design.h"
 #include "physics/chips_provider.h"
 #include "physics/slot_generator.h"
@@ -19,7 +19,7 @@ struct Made {
     ItemColor color = ItemColor::Uncolored;
 };
 
-class GenerationTest : public FieldTest {
+class GenerationTest : public PhysicsFixture {
 protected:
     // Takes every chip the generator of `slot` makes out of the slot again, until `count` were made.
     std::vector<Made> Collect(Slot* slot, int count, float dt = 0.1f) {
@@ -136,13 +136,13 @@ TEST_F(GenerationTest, ConditionKindsComeBeforeProbabilityKindsAndAskTheirCondit
         SlotContent record = GeneratorRecord();
         record.Parameter("condition_Ingredient").SetBool(c.enabled);
         record.Parameter("probability_Stone").Float = 1.0f;
-        ConditionKind::allowed = c.allowed;
-        ConditionKind::asked = 0;
+        ConditionKind::allowed() = c.allowed;
+        ConditionKind::asked() = 0;
         StartGenerator(At(0, 0), record);
         const auto counts = Kinds(Collect(At(0, 0), 20));
         EXPECT_EQ(counts.size(), 1u) << c.name;
         EXPECT_EQ(counts.begin()->first, c.kind) << c.name;
-        EXPECT_EQ(ConditionKind::asked > 0, c.asked) << c.name;
+        EXPECT_EQ(ConditionKind::asked() > 0, c.asked) << c.name;
         ILiveContent::KillEverything();
         Frames(1);
     }
@@ -164,10 +164,10 @@ TEST_F(GenerationTest, ControllersKeepOneClampedEntryPerPosition) {
     ConditionKind kind;
     GeneratedWithCondition condition(&kind);
     condition.SetConditionMask({0, 0}, true);
-    ConditionKind::allowed = true;
+    ConditionKind::allowed() = true;
     EXPECT_TRUE(condition.CanItBeGenerated({0, 0}));
     EXPECT_FALSE(condition.CanItBeGenerated({1, 0}));
-    ConditionKind::allowed = false;
+    ConditionKind::allowed() = false;
     EXPECT_FALSE(condition.CanItBeGenerated({0, 0}));
 }
 
@@ -444,10 +444,9 @@ TEST_F(ExtendedTest, LevelFileFormWritesCasesAndReadsThemBackAsNumberedParameter
 
 // Chips provider ----------------------------------------------------------------------------------
 
-class ProviderTest : public FieldTest {
+class ProviderTest : public PhysicsFixture {
 protected:
     void SetUp() override {
-        FieldTest::SetUp();
         pearl = AddPrototype<ProbabilityKind>("Pearl");
         Build({"ooo", "ooo", "ooo"});
         rule->mode = PlayingMode::Wait;

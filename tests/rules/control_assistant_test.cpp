@@ -17,8 +17,9 @@ struct Pointer {
     Vector2 point;
 };
 
-ControlAssistant* MakeControl(Scene& scene, Pointer& pointer) {
-    auto* control = scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+// The world's input manager, reading the pointer.
+ControlAssistant* MakeControl(GameWorld& world, Pointer& pointer) {
+    ControlAssistant* control = &world.control();
     control->isBegan = [&pointer] { return pointer.began; };
     control->isPress = [&pointer] { return pointer.press; };
     control->getPoint = [&pointer] { return pointer.point; };
@@ -48,7 +49,7 @@ TEST_P(SwipeTest, DrivesTheSwapFromThePointer) {
     BuildRows({"GRG",
                "RYR"});
     Pointer pointer;
-    ControlAssistant* control = MakeControl(scene, pointer);
+    ControlAssistant* control = MakeControl(world, pointer);
     control->ChangeMode(c.mode);
     swap->StartRoutine(control->ControlRoutine(swap));
     IChip* yellow = ChipAt(1, 0);
@@ -100,7 +101,7 @@ TEST_F(ControlTest, InputWaitsAgainAfterAPause) {
     BuildRows({"GRG",
                "RYR"});
     Pointer pointer;
-    ControlAssistant* control = MakeControl(scene, pointer);
+    ControlAssistant* control = MakeControl(world, pointer);
     swap->StartRoutine(control->ControlRoutine(swap));
     Frames(20);
     scene.time().timeScale = 0.0f;
@@ -121,7 +122,7 @@ TEST_F(ControlTest, ClickModeReportsTheSlotOrNone) {
     BuildRows({"GRG",
                "RYR"});
     Pointer pointer;
-    ControlAssistant* control = MakeControl(scene, pointer);
+    ControlAssistant* control = MakeControl(world, pointer);
     control->ChangeMode(ControlAssistant::ControlMode::Click);
     std::vector<Slot*> clicks;
     control->onClick.AddListener([&](Slot* s) { clicks.push_back(s); });
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Control, SlotAtPointTest,
 TEST_F(ControlTest, DefaultSourcesReportNoInput) {
     BuildRows({"GRG",
                "RYR"});
-    auto* control = scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+    ControlAssistant* control = &world.control();
     EXPECT_FALSE(control->isBegan());
     EXPECT_FALSE(control->isPress());
     EXPECT_FALSE(control->IsOverUI());

@@ -142,7 +142,9 @@ protected:
     }
 
     void BuildRandom(Random& random, const FieldRecipe& r) {
-        Build(LevelText(fmt::format("({}, {})", r.shape.width, r.shape.height), RandomSlots(random, r)));
+        Build(LevelText(LevelSpec()
+                            .WithSize(fmt::format("({}, {})", r.shape.width, r.shape.height))
+                            .WithSlots(RandomSlots(random, r))));
         swap = dynamic_cast<MatchThreeSwapRule*>(rule);
         ASSERT_NE(swap, nullptr);
         session->isPlaying = true;

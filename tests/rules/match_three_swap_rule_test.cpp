@@ -164,7 +164,7 @@ TEST_P(BombMixSwapTest, HidesBothChipsAndWaitsForTheMix) {
     const int date = swap->matchDate;
     const int moves = session->GetMovesCount();
     ASSERT_TRUE(RunToEnd(swap->SwapByPlayerRoutine(At(0, 0), At(1, 0))));
-    EXPECT_EQ(TestMix::made, c.mixes);
+    EXPECT_EQ(TestMix::made(), c.mixes);
     EXPECT_EQ(ILiveContent::Count<TestMix>(), 0) << "the swap ends only once the mix is gone";
     EXPECT_EQ(NameAt(0, 0), "");
     EXPECT_EQ(NameAt(1, 0), "");

@@ -2,12 +2,20 @@
 
 #include <fmt/format.h>
 
-#include "platform/random.h"
+#include "platform/scene/world_state.h"
 
 namespace cascade::testing {
 
 CASCADE_REGISTER_PART(TestBomb, SimpleChip, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(TestMix, ILiveContent, CASCADE_NO_FIELDS)
+
+namespace {
+struct MixCount {
+    int made = 0;
+};
+}  // namespace
+
+int& TestMix::made() { return WorldState::Of<MixCount>().made; }
 
 namespace {
 
@@ -45,8 +53,7 @@ constexpr const char* kRuleContent = R"x(<content>
 </content>)x";
 
 std::string PieceSlot(int x, int y, const std::string& name, int color) {
-    return fmt::format(R"x(<slot position="({}, {})"><c name="{}" type="0"><p name="color" value="0" color="{}"/></c></slot>)x",
-                       x, y, name, color);
+    return SlotText(x, y, PieceText(name, 0, color));
 }
 
 }  // namespace
@@ -79,30 +86,10 @@ std::string RowsLevelText(const std::vector<std::string>& rows) {
             }
         }
     }
-    return LevelText(fmt::format("({}, {})", width, height), slots);
+    return LevelText(LevelSpec().WithSize(fmt::format("({}, {})", width, height)).WithSlots(slots));
 }
 
-void RuleFixture::SetUp() {
-    ILiveContent::all().clear();
-    ISlotContent::gravityLockers().clear();
-    Project::ClearDelegates();
-    MatchThreeSwapRule::lastSwaped().clear();
-    Slot::interactive().reset();
-    Audio::silent().Clear();
-    Random::engine().Seed(11);
-    TestMix::made = 0;
-    content = scene.CreateNode("Content")->AddPart<Content>();
-    content->LoadFile(kRuleContent, "rule-test.xml");
-    content->Initialize();
-    project = scene.CreateNode("Project")->AddPart<Project>();
-    field = scene.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
-}
-
-void RuleFixture::TearDown() {
-    MatchThreeSwapRule::lastSwaped().clear();
-    Slot::interactive().reset();
-    FieldFixture::TearDown();
-}
+RuleFixture::RuleFixture() : FieldFixture(kRuleContent, 11, "rule-test.xml") {}
 
 void RuleFixture::BuildRows(const std::vector<std::string>& rows) {
     Build(RowsLevelText(rows));
@@ -113,14 +100,7 @@ void RuleFixture::BuildRows(const std::vector<std::string>& rows) {
 }
 
 bool RuleFixture::RunToEnd(Routine routine, int maxFrames) {
-    bool done = false;
-    auto drive = [](Routine r, bool& flag) -> Routine {
-        co_yield std::move(r);
-        flag = true;
-    };
-    swap->StartRoutine(drive(std::move(routine), done));
-    if (done) return true;
-    return scene.RunUntil([&] { return done; }, maxFrames, clock);
+    return WorldFixture::RunToEnd(*swap, std::move(routine), maxFrames);
 }
 
 ItemColor RuleFixture::ColorAt(int x, int y) const {

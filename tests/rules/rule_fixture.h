@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../field/field_fixture.h"
 #include "content/capabilities.h"
 #include "platform/audio/silent_audio.h"
 #include "rules/control_assistant.h"
 #include "rules/match_three_swap_rule.h"
+#include "support/field_fixture.h"
 
 namespace cascade::testing {
 
@@ -27,9 +27,10 @@ public:
 class TestMix : public ILiveContent {
     CASCADE_PART(TestMix)
 public:
-    static inline int made = 0;
+    // How many the running game has made.
+    static int& made();
     int frames = 5;
-    void Initialize() override { ++made; }
+    void Initialize() override { ++made(); }
 
 protected:
     void Update() override {
@@ -44,8 +45,7 @@ std::string RowsLevelText(const std::vector<std::string>& rows);
 
 class RuleFixture : public FieldFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    RuleFixture();
 
     // Builds the field; the session plays, the rule waits for a move.
     void BuildRows(const std::vector<std::string>& rows);

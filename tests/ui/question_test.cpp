@@ -16,7 +16,6 @@ using Names = std::vector<std::string>;
 class QuestionTest : public UiFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
         MakeUi();
         question = Question::main();
         ASSERT_NE(question, nullptr);

@@ -9,20 +9,18 @@
 #include "field/field_area.h"
 #include "field/game_camera.h"
 #include "platform/resources/resources.h"
-#include "platform/scene/scene.h"
+#include "support/world_fixture.h"
 #include "ui/question.h"
 #include "ui/ui_assistant.h"
 
 namespace cascade {
 namespace {
 
-class ShippedUi : public ::testing::Test {
+class ShippedUi : public testing::WorldFixture {
 protected:
+    ShippedUi() : WorldFixture(testing::TestWorld(Resources::LoadText("content/ui"), 0, "ui.xml")) {}
+
     void SetUp() override {
-        CPanel::uiAnimation() = 0;
-        content = scene.CreateNode("Content")->AddPart<Content>();
-        content->LoadFile(Resources::LoadText("content/ui"), "ui.xml");
-        content->Initialize();
         // Prototypes are parts too, but never the instance that code reaches.
         EXPECT_EQ(Question::main(), nullptr);
         EXPECT_EQ(GameCamera::main(), nullptr);
@@ -33,9 +31,6 @@ protected:
         scene.RunFrames(1, clock);
     }
 
-    Scene scene;
-    FixedClock clock;
-    Content* content = nullptr;
     UIAssistant* ui = nullptr;
 };
 
@@ -89,7 +84,6 @@ TEST_F(ShippedUi, CameraAndDeepLevelEdgesPrototypes) {
     EXPECT_EQ(GameCamera::camera(), cameraNode->GetPart<OrthographicCamera>());
     EXPECT_EQ(cameraNode->position().z, GameCamera::kDepth);
 
-    ILiveContent::all().clear();
     DeepLevelEdges* edges = Content::Emit<DeepLevelEdges>("DeepLevelEdges");
     ASSERT_NE(edges, nullptr);
     ASSERT_TRUE(edges->top);
@@ -97,7 +91,6 @@ TEST_F(ShippedUi, CameraAndDeepLevelEdgesPrototypes) {
     EXPECT_EQ(edges->top->parent(), edges->node());
     EXPECT_EQ(edges->bottom->parent(), edges->node());
     edges->Kill();
-    ILiveContent::all().clear();
 }
 
 }  // namespace

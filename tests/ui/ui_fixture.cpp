@@ -1,8 +1,5 @@
 #include "ui_fixture.h"
 
-#include "rules/rule_services.h"
-#include "ui/screen.h"
-
 namespace cascade::testing {
 
 const char* const kUiContent = R"x(<content>
@@ -46,32 +43,13 @@ const char* const kUiContent = R"x(<content>
   </prototype>
 </content>)x";
 
-void UiFixture::SetUp() {
-    CPanel::uiAnimation() = 0;
-    UIAssistant::onShowPage().RemoveAllListeners();
-    UIAssistant::onScreenResize().RemoveAllListeners();
-    UIAssistant::reportShowPage() = nullptr;
-    UIAssistant::checkBanners() = nullptr;
-    UIAssistant::playSoundtrack() = nullptr;
-    Question::autoAnswer() = nullptr;
-    RuleServices::hooks() = {};
-    Screen::Reset();
+UiFixture::UiFixture() : WorldFixture(TestWorld(kUiContent, 0, "ui-test.xml")) {
     logId = Log::AddCallback([this](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);
     });
-    content = scene.CreateNode("Content")->AddPart<Content>();
-    content->LoadFile(kUiContent, "ui-test.xml");
-    content->Initialize();
 }
 
-void UiFixture::TearDown() {
-    RuleServices::hooks() = {};
-    Log::RemoveCallback(logId);
-    Question::autoAnswer() = nullptr;
-    UIAssistant::playSoundtrack() = nullptr;
-    UIAssistant::reportShowPage() = nullptr;
-    Screen::Reset();
-}
+UiFixture::~UiFixture() { Log::RemoveCallback(logId); }
 
 void UiFixture::MakeUi(bool start) {
     Node* root = scene.Instantiate(*Content::GetPrefab("TestUI"));

@@ -1,15 +1,11 @@
-// An interface copied into a scene from a small content set, on the fixed clock.
+// An interface copied into a world from a small content set, on the fixed clock.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "core/content.h"
 #include "platform/log.h"
-#include "platform/scene/scene.h"
-#include "platform/time/time.h"
+#include "support/world_fixture.h"
 #include "ui/panel.h"
 #include "ui/question.h"
 #include "ui/ui_assistant.h"
@@ -20,20 +16,16 @@ namespace cascade::testing {
 // Loading, and Question with three answer buttons.
 extern const char* const kUiContent;
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public WorldFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    UiFixture();
+    ~UiFixture() override;
 
     // Copies the "TestUI" prototype into the scene; with `start`, runs the frame that starts it.
     void MakeUi(bool start = true);
-    void Frames(int n) { scene.RunFrames(n, clock); }
     Node* PanelNode(const std::string& name) const;
     bool Visible(const std::string& panel) const { return PanelNode(panel)->activeSelf(); }
 
-    Scene scene;
-    FixedClock clock;
-    Content* content = nullptr;
     UIAssistant* ui = nullptr;
     std::vector<std::string> shown;  // pages announced by onShowPage
     std::vector<std::string> errors;  // error lines of the log

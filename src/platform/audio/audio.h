@@ -4,9 +4,9 @@
 //   Audio::output().PlayEffect("Destroying", 1.0f);
 //   Audio::output().PlayMusic("Map", 0.5f);
 //
-// The process-wide output is SilentAudio until a back end sets its own, so headless runs and tests
-// are silent and can check what was asked. Outputs may be called from several threads at once
-// (headless levels run in parallel).
+// Each game's output is its own SilentAudio until a back end sets another, so headless runs and
+// tests are silent and can check what was asked. SilentAudio locks its record, so any thread may
+// call it.
 #pragma once
 
 #include <string_view>

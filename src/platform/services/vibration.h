@@ -18,7 +18,7 @@ public:
     virtual bool hasVibrator() const = 0;
 };
 
-// Safe to call from several threads (headless levels run in parallel).
+// Counts with atomics, so any thread may call it.
 class DesktopVibrator final : public Vibrator {
 public:
     // The built-in one, current by default.
@@ -39,7 +39,7 @@ private:
     std::atomic<int> last_{0};
 };
 
-// The process-wide vibrator.
+// The running game's vibrator (kept in its world).
 class VibratorService {
 public:
     // The built-in DesktopVibrator unless another was set.

@@ -15,7 +15,7 @@ constexpr int kRed = 0;
 
 // Rows 2..3 yellow (the shown colour of design colour 0), rows 0..1 green (design colour 1).
 LevelSpec TwoColourField(const std::string& goals) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = Block(0, 3, 0, 1, kGreen) + Block(0, 3, 2, 3, kYellow);
     spec.goals = goals;
     return spec;
@@ -141,7 +141,7 @@ TEST_F(ColorCollectionGoalTest, WithoutACounterToFlyToItCountsAtOnce) {
 }
 
 TEST_F(ColorCollectionGoalTest, AssessesWantedDestroyableColours) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = SlotText(0, 0, kYellow) + SlotText(1, 0, kGreen) + SlotText(2, 0, kRed) + SlotText(3, 0, -1, {"Box"});
     spec.goals = GoalRecord("ColorCollectionGoal", {{"count", 2}, {"count_0", 5}, {"count_1", 0}});
     Start(spec);

@@ -11,7 +11,7 @@ constexpr int kBlue = 2;
 
 // Boxes (with a chip each) at (0..2, 3); plain chips elsewhere in rows 0..3.
 LevelSpec BoxField(const std::string& goals) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = Block(0, 3, 0, 2, kBlue) + SlotText(0, 3, kBlue, {"Box"}) + SlotText(1, 3, kBlue, {"Box"}) +
                  SlotText(2, 3, kBlue, {"Box"}) + SlotText(3, 3, kBlue);
     spec.goals = goals;
@@ -63,7 +63,7 @@ TEST_F(CollectionGoalTest, AllTargetsModeFollowsTheLivePieces) {
 }
 
 TEST_F(CollectionGoalTest, AssessesTargetsAndTheCurrentContent) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = SlotText(0, 0, kBlue, {"Box"}) + SlotText(1, 0, -1, {"Box"}) + SlotText(2, 0, kBlue) + SlotText(3, 0, -1);
     spec.goals = GoalRecord("BoxGoal", {{"count", 2}});
     Start(spec);
@@ -85,7 +85,7 @@ class CollectionGoalDeepTest : public GoalFixture, public ::testing::WithParamIn
 
 TEST_P(CollectionGoalDeepTest, WindowFollowsTheHighestTargetOutOfSight) {
     const DeepCase& c = GetParam();
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.size = "(4, 4)";
     spec.deep = true;
     spec.deepHeight = 12;

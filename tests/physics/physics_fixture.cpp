@@ -1,30 +1,28 @@
-#include "field_fixture.h"
+#include "physics_fixture.h"
 
-#include "platform/random.h"
+#include "platform/scene/world_state.h"
+#include "support/stub_rule.h"
 
 namespace cascade::testing {
 
-CASCADE_REGISTER_PART(TestRule, LevelRule, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(TestBlock, IBlock, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(CountingChip, SimpleChip, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(DyingChip, IChip, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(ProbabilityKind, IChip, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(ConditionKind, IChip, CASCADE_NO_FIELDS)
 
-void FieldTest::SetUp() {
-    ILiveContent::all().clear();
-    Slot::ClearAll();
-    ISlotContent::gravityLockers().clear();
-    Project::ClearDelegates();
-    SlotGenerator::ResetContent();
-    Random::engine().Seed(7);
-    ConditionKind::allowed = false;
-    ConditionKind::asked = 0;
+namespace {
+struct ConditionAnswers {
+    bool allowed = false;
+    int asked = 0;
+};
+}  // namespace
 
-    project = scene.CreateNode("Project")->AddPart<Project>();
-    content = scene.CreateNode("Content")->AddPart<Content>();
-    field = scene.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
-    rule = scene.CreateNode("Rule")->AddPart<TestRule>();
+bool& ConditionKind::allowed() { return WorldState::Of<ConditionAnswers>().allowed; }
+int& ConditionKind::asked() { return WorldState::Of<ConditionAnswers>().asked; }
+
+PhysicsFixture::PhysicsFixture() : WorldFixture(TestWorld("<content/>", 7)) {
+    rule = scene.CreateNode("Rule")->AddPart<StubRule>();
     rule->mode = PlayingMode::Gravity;
     LevelRule::SetCurrent(rule);
     folder = scene.CreateNode("SceneFolder");
@@ -36,17 +34,7 @@ void FieldTest::SetUp() {
     generatorPrototype = AddPrototype<SlotGenerator>("SlotGenerator");
 }
 
-void FieldTest::TearDown() {
-    SessionInfo::SetCurrent(nullptr);
-    LevelRule::SetCurrent(nullptr);
-    Slot::ClearAll();
-    ISlotContent::gravityLockers().clear();
-    Project::ClearDelegates();
-    SlotGenerator::ResetContent();
-    ILiveContent::all().clear();
-}
-
-void FieldTest::Build(const std::vector<std::string>& rows) {
+void PhysicsFixture::Build(const std::vector<std::string>& rows) {
     const int height = static_cast<int>(rows.size());
     int width = 0;
     for (const std::string& r : rows) width = std::max(width, static_cast<int>(r.size()));
@@ -81,26 +69,26 @@ void FieldTest::Build(const std::vector<std::string>& rows) {
     Slot::InitializeAll();
 }
 
-IChip* FieldTest::AddChip(Slot* slot, ItemColor color, const ISlotContent* prototype) {
+IChip* PhysicsFixture::AddChip(Slot* slot, ItemColor color, const ISlotContent* prototype) {
     auto* chip = dynamic_cast<IChip*>(field->CreateNewContent(prototype ? prototype : chipPrototype, slot, Vector3::zero(), color));
     EXPECT_NE(chip, nullptr);
     return chip;
 }
 
-void FieldTest::AddBlock(Slot* slot) { Content::Emit<ISlotContent>(blockPrototype)->Setup(slot); }
+void PhysicsFixture::AddBlock(Slot* slot) { Content::Emit<ISlotContent>(blockPrototype)->Setup(slot); }
 
-SlotGenerator* FieldTest::AddGenerator(Slot* slot) {
+SlotGenerator* PhysicsFixture::AddGenerator(Slot* slot) {
     auto* generator = Content::Emit<SlotGenerator>(generatorPrototype);
     generator->Setup(slot);
     return generator;
 }
 
-void FieldTest::UsePhysic(const std::string& name) {
+void PhysicsFixture::UsePhysic(const std::string& name) {
     session->chipPhysic = IChipPhysic::Find(name);
     session->chipPhysic->Initialize();
 }
 
-bool FieldTest::AllResting() const {
+bool PhysicsFixture::AllResting() const {
     for (Slot* s : Slot::all()) {
         const IChip* c = s->chip();
         if (!c) continue;
@@ -109,7 +97,7 @@ bool FieldTest::AllResting() const {
     return true;
 }
 
-bool FieldTest::RunUntilResting(int maxFrames, float dt) {
+bool PhysicsFixture::RunUntilResting(int maxFrames, float dt) {
     for (int i = 0; i < maxFrames; ++i) {
         scene.Frame(dt);
         if (AllResting()) return true;

@@ -12,7 +12,7 @@ constexpr int kGreen = 1;
 using IngredientsGoalTest = GoalFixture;
 
 TEST_F(IngredientsGoalTest, CountsDestroyedIngredientsOnly) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = Block(0, 3, 0, 2, kGreen) + SlotText(0, 3, -1, {"Ingredient"}) + SlotText(1, 3, -1, {"Ingredient"}) +
                  SlotText(2, 3, kGreen) + SlotText(3, 3, kGreen);
     spec.goals = GoalRecord("IngredientsGoal", {{"target", 2}, {"active", 3}});
@@ -39,7 +39,7 @@ TEST_F(IngredientsGoalTest, CountsDestroyedIngredientsOnly) {
 }
 
 TEST_F(IngredientsGoalTest, FavoursSlotsUnderAnIngredientFromTwoRowsUp) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     // Column 0: an ingredient at row 2; column 1: at row 3; column 2: none.
     spec.slots = SlotText(0, 0, kGreen) + SlotText(0, 1, kGreen) + SlotText(0, 2, -1, {"Ingredient"}) +
                  SlotText(0, 3, kGreen) + SlotText(1, 0, kGreen) + SlotText(1, 1, kGreen) + SlotText(1, 2, kGreen) +

@@ -14,7 +14,7 @@ constexpr int kRed = 0;
 
 // A timer and, unless `alone`, a colour goal with `wanted` chips of the first colour still to collect.
 LevelSpec TimerLevel(int seconds, bool alone = false, int wanted = 1) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = Block(0, 3, 0, 3, kRed);
     spec.goals = GoalRecord("TimerGoal", {{"timer", seconds}});
     if (!alone) spec.goals += GoalRecord("ColorCollectionGoal", {{"count", 1}, {"count_0", wanted}});

@@ -1,27 +1,10 @@
 #include "camera_fixture.h"
 
-#include "core/live_content.h"
-#include "rules/rule_services.h"
-#include "ui/screen.h"
-
 namespace cascade::testing {
 
-void CameraFixture::SetUp() {
-    Screen::Reset();
-    Project::ClearDelegates();
-    ILiveContent::all().clear();
-    RuleServices::hooks() = {};
-    project = scene.CreateNode("Project")->AddPart<Project>();
+CameraFixture::CameraFixture() : WorldFixture(TestWorld("<content/>")) {
     project->slot_offset = 0.7f;
     Frames(1);  // frames from here on last 1/60 s, the first steps of movements included
-}
-
-void CameraFixture::TearDown() {
-    RuleServices::hooks() = {};
-    SessionInfo::SetCurrent(nullptr);
-    Project::ClearDelegates();
-    ILiveContent::all().clear();
-    Screen::Reset();
 }
 
 void CameraFixture::MakeSession(int width, int height, area active, int deepHeight) {

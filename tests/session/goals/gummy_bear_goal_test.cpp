@@ -10,7 +10,7 @@ namespace {
 constexpr int kBlue = 2;
 
 LevelSpec BearLevel() {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = Block(0, 3, 0, 2, kBlue) + SlotText(0, 3, kBlue, {"Bear"}) + SlotText(1, 3, kBlue, {"Bear", "Mud"}) +
                  SlotText(2, 3, kBlue, {"Mud"}) + SlotText(3, 3, kBlue);
     spec.goals = GoalRecord("GummyBearGoal", {});

@@ -9,19 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "content/simple_chip.h"
 #include "content/slot_piece.h"
-#include "core/content.h"
-#include "field/field_assistant.h"
-#include "field/slot.h"
 #include "level/level_design.h"
 #include "rules/level_rule.h"
 #include "session/goals/target_counter.h"
 #include "session/level_goal.h"
-#include "session/project.h"
 #include "session/session_info.h"
+#include "support/level_text.h"
+#include "support/world_fixture.h"
 
 namespace cascade::testing {
 
@@ -88,7 +84,7 @@ public:
     bool played = false;
     std::vector<std::function<void()>> onReach;
 
-    // Every effect played so far, in order.
+    // Every effect the running game played so far, in order.
     static std::vector<Handle<GoalTestEffect>>& played_list();
 
     void SetItem(Node* source, ItemColor color) override {
@@ -107,42 +103,17 @@ private:
     int elapsed_ = 0;
 };
 
-class GoalTestRule : public LevelRule {
-    CASCADE_PART(GoalTestRule)
-public:
-    void Control(bool, bool, bool, Vector2) override {}
-    bool IsThereAnyMoves() override { return true; }
-    bool IsThereAnySolutions() override { return false; }
-    std::vector<ItemColor> ColorGeneration(const std::vector<ItemColor>& colors, const std::map<Side, ItemColor>&,
-                                           GenerationType) override {
-        return colors;
-    }
-};
-
-// The level text's settings; slots and goal records as XML text.
-struct LevelSpec {
-    std::string size = "(4, 4)";
-    int colors = 4;
-    // Design colour i is shown as the i-th entry: Red→Yellow, Green→Green, Blue→Red, Yellow→Blue.
-    std::string mask = "3,1,0,2";
-    bool deep = false;
-    int deepHeight = 12;
-    std::string slots;
-    std::string goals;
-};
-
-std::string LevelText(const LevelSpec& spec);
-// "<goal>" of a prototype with integer parameters.
-std::string GoalRecord(const std::string& type, const std::vector<std::pair<std::string, int>>& parameters);
+// The goal tests' level: the stub rule, a fixed colour mask — design colour i is shown as the i-th
+// entry: Red→Yellow, Green→Green, Blue→Red, Yellow→Blue — on a 4 × 4 field.
+LevelSpec GoalLevel();
 // "<slot>" holding the named pieces (a plain chip of `color` when `chipColor` ≥ 0).
 std::string SlotText(int x, int y, int chipColor, const std::vector<std::string>& more = {});
 // Slots x0..x1 × y0..y1 each with a plain chip of `color`.
 std::string Block(int x0, int x1, int y0, int y1, int color);
 
-class GoalFixture : public ::testing::Test {
+class GoalFixture : public WorldFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    GoalFixture();
 
     // Builds the field, makes the goals from the design's records and starts the level (playing).
     void Start(const LevelSpec& spec);
@@ -155,8 +126,6 @@ protected:
     T* GoalAt(std::size_t index) const {
         return index < session->goals.size() ? dynamic_cast<T*>(session->goals[index].get()) : nullptr;
     }
-    void Frames(int n) { scene.RunFrames(n, clock); }
-    Slot* At(int x, int y) const { return Slot::HasSlot(x, y); }
     // Destroys the piece through its destruction routine and waits until it is gone.
     void Destroy(ISlotContent* piece);
     // Destroys the chip of each cell together and waits until all are gone.
@@ -172,11 +141,6 @@ protected:
         return nullptr;
     }
 
-    Scene scene;
-    FixedClock clock;
-    Content* content = nullptr;
-    Project* project = nullptr;
-    FieldAssistant* field = nullptr;
     LevelRule* rule = nullptr;
     std::shared_ptr<SessionInfo> session;
 };

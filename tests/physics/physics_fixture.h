@@ -1,8 +1,7 @@
-// A tiny hand-built field for the falling and generation tests: a scene with the settings, a registry
-// with slot, chip, block and generator prototypes, a playing session and a rule in Gravity.
+// PhysicsFixture: a tiny hand-built field for the falling and generation tests — a world whose registry
+// holds slot, chip, block and generator prototypes made in code, a playing session and a stub rule in
+// Gravity.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -11,31 +10,14 @@
 
 #include "content/simple_chip.h"
 #include "content/slot_piece.h"
-#include "core/content.h"
-#include "field/field_assistant.h"
-#include "field/slot.h"
 #include "physics/chip_physic.h"
 #include "physics/generated.h"
 #include "physics/slot_generator.h"
-#include "platform/scene/scene.h"
 #include "rules/level_rule.h"
-#include "session/project.h"
 #include "session/session_info.h"
+#include "support/world_fixture.h"
 
 namespace cascade::testing {
-
-// A rule that only holds a playing mode: the tests set the mode themselves.
-class TestRule : public LevelRule {
-    CASCADE_PART(TestRule)
-public:
-    void Control(bool, bool, bool, Vector2) override {}
-    bool IsThereAnyMoves() override { return true; }
-    bool IsThereAnySolutions() override { return false; }
-    std::vector<ItemColor> ColorGeneration(const std::vector<ItemColor>& colors, const std::map<Side, ItemColor>&,
-                                           GenerationType) override {
-        return colors;
-    }
-};
 
 // A blocker that holds no chip.
 class TestBlock : public IBlock {
@@ -80,23 +62,24 @@ public:
 class ConditionKind : public IChip, public IGeneratedWithCondition {
     CASCADE_PART(ConditionKind)
 public:
-    static inline bool allowed = false;
-    static inline int asked = 0;
+    // Whether the running game's kinds may be generated, and how often one was asked.
+    static bool& allowed();
+    static int& asked();
     bool GenerationCondition() const override {
-        ++asked;
-        return allowed;
+        ++asked();
+        return allowed();
     }
     void Serialize(pugi::xml_node) const override {}
     void Deserialize(pugi::xml_node, SlotContent&) override {}
 };
 
 // Members are public so table-driven cases can change the field through lambdas.
-class FieldTest : public ::testing::Test {
+class PhysicsFixture : public WorldFixture {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    void SetUp() override;
-    void TearDown() override;
+    PhysicsFixture();
+    using WorldFixture::At;
 
     // Registers a prototype with one part of class P; returns the part.
     template <typename P>
@@ -112,7 +95,6 @@ public:
     //   ' ' no slot   '.' empty slot   'o' resting plain chip   'f' plain chip marked falling
     //   '#' blocked slot   'G' empty slot with a generator (not started)   'g' generator over a chip
     void Build(const std::vector<std::string>& rows);
-    Slot* At(int x, int y) const { return Slot::HasSlot(x, y); }
     IChip* AddChip(Slot* slot, ItemColor color = ItemColor::Red, const ISlotContent* prototype = nullptr);
     void AddBlock(Slot* slot);
     SlotGenerator* AddGenerator(Slot* slot);
@@ -126,10 +108,6 @@ public:
     // Frames until AllResting (after at least one frame); false when it did not happen in time.
     bool RunUntilResting(int maxFrames, float dt = kFrame);
 
-    Scene scene;
-    Project* project = nullptr;
-    Content* content = nullptr;
-    FieldAssistant* field = nullptr;
     LevelRule* rule = nullptr;
     std::shared_ptr<SessionInfo> session;
     Slot* slotPrototype = nullptr;

@@ -1,4 +1,5 @@
-// The level list's authoring hooks. They live with the session because they start one.
+#include "session/authoring_hooks.h"
+
 #include "level/level_assistant.h"
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
@@ -8,10 +9,10 @@
 #include "session/session_assistant.h"
 #include "session/session_info.h"
 
-namespace cascade {
+namespace cascade::Authoring {
 
-void LevelAssistant::TestLevel(int n) {
-    LevelAssistant* levels = main();
+void TestLevel(int n) {
+    LevelAssistant* levels = LevelAssistant::main();
     if (!levels || !levels->GetDesign(n)) return;
     levels->loadOneLevel(n);
     LevelDesign::selected() = levels->GetDesign(n);
@@ -20,7 +21,7 @@ void LevelAssistant::TestLevel(int n) {
     Preferences::store().Flush();
 }
 
-void LevelAssistant::RunAI() {
+void RunAI() {
     // The player outlives this call; the level start hands it to the rule's routine.
     Project::onLevelStart().AddListener([] {
         SessionInfo* session = SessionInfo::current();
@@ -37,4 +38,4 @@ void LevelAssistant::RunAI() {
     Preferences::store().Flush();
 }
 
-}  // namespace cascade
+}  // namespace cascade::Authoring

@@ -1,18 +1,14 @@
-// A scene with the project settings, a session of a given active area, the game camera and a field
+// A world with the project settings, a session of a given active area, the game camera and a field
 // rectangle, on the fixed clock.
 #pragma once
 
 #include <memory>
 
-#include <gtest/gtest.h>
-
 #include "core/area.h"
 #include "field/field_area.h"
 #include "field/game_camera.h"
-#include "platform/scene/scene.h"
-#include "platform/time/time.h"
-#include "session/project.h"
 #include "session/session_info.h"
+#include "support/world_fixture.h"
 
 namespace cascade::testing {
 
@@ -20,23 +16,18 @@ struct Margins {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class CameraFixture : public ::testing::Test {
+class CameraFixture : public WorldFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    CameraFixture();
 
     // A session over a design `width` × `height` (deep when deepHeight > 0) with this active area.
     void MakeSession(int width, int height, area active, int deepHeight = 0);
     GameCamera* MakeCamera();
     FieldArea* MakeRectangle(Margins margins = {});
-    void Frames(int n) { scene.RunFrames(n, clock); }
     // Frames until the camera stops moving (at most `limit`); how many ran.
     int FramesUntilStill(int limit);
     Vector3 CameraPosition() const { return camera->node()->position(); }
 
-    Scene scene;
-    FixedClock clock;
-    Project* project = nullptr;
     GameCamera* camera = nullptr;
     std::shared_ptr<SessionInfo> session;
 };

@@ -10,7 +10,7 @@ namespace {
 using StarsGoalTest = GoalFixture;
 
 LevelSpec StarsLevel() {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.slots = Block(0, 3, 0, 3, 0);
     spec.goals = GoalRecord("StarsGoal", {});
     return spec;  // stars at 100, 200 and 300 points

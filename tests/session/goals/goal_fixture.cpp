@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "physics/chip_physic.h"
+#include "platform/scene/world_state.h"
 #include "session/goals/flood_goal.h"
 #include "session/goals/gummy_bear_goal.h"
 #include "session/goals/ingredients_goal.h"
@@ -21,7 +22,7 @@ constexpr const char* kGoalContent = R"x(<content>
   <prototype name="Bear"><part class="GoalTestBear"/></prototype>
   <prototype name="Mud"><part class="GoalTestDirt"/></prototype>
   <prototype name="Fly"><part class="GoalTestEffect" frames="10"/></prototype>
-  <prototype name="GoalRule"><part class="GoalTestRule"/></prototype>
+  <prototype name="GoalRule"><part class="StubRule"/></prototype>
   <prototype name="Counter">
     <part class="TargetCounter" counter="#Text" nodeTarget="#Target"/>
     <node name="Text"/><node name="Target"/>
@@ -60,10 +61,13 @@ bool GoalTestBear::IsCompatibleWithGoal(const ILevelGoal* goal) const {
     return dynamic_cast<const GummyBearGoal*>(goal) != nullptr;
 }
 
-std::vector<Handle<GoalTestEffect>>& GoalTestEffect::played_list() {
-    static std::vector<Handle<GoalTestEffect>> list;
-    return list;
-}
+namespace {
+struct PlayedEffects {
+    std::vector<Handle<GoalTestEffect>> list;
+};
+}  // namespace
+
+std::vector<Handle<GoalTestEffect>>& GoalTestEffect::played_list() { return WorldState::Of<PlayedEffects>().list; }
 
 void GoalTestEffect::Play() {
     played = true;
@@ -77,29 +81,20 @@ void GoalTestEffect::Update() {
     Kill();
 }
 
-std::string LevelText(const LevelSpec& spec) {
-    return fmt::format(
-        R"x(<Level type="GoalRule" bonus="" number="1" deep="{}" deepHeight="{}" color="{}" r_colors="0" size="{}" )x"
-        R"x(star1="100" star2="200" star3="300" moves="20" path="" physic="" mask="{}">)x"
-        R"x(<parameters/><goals>{}</goals><extensions/><slots>{}</slots></Level>)x",
-        spec.deep ? 1 : 0, spec.deepHeight, spec.colors, spec.size, spec.mask, spec.goals, spec.slots);
-}
-
-std::string GoalRecord(const std::string& type, const std::vector<std::pair<std::string, int>>& parameters) {
-    std::string params;
-    for (const auto& [name, value] : parameters) params += fmt::format(R"x(<param name="{}" value="{}"/>)x", name, value);
-    return fmt::format(R"x(<goal type="{}">{}</goal>)x", type, params);
+LevelSpec GoalLevel() {
+    LevelSpec spec;
+    spec.type = "GoalRule";
+    spec.mask = "3,1,0,2";
+    return spec;
 }
 
 std::string SlotText(int x, int y, int chipColor, const std::vector<std::string>& more) {
-    std::string contents;
-    if (chipColor >= 0)
-        contents += fmt::format(R"x(<c name="SimpleChip" type="0"><p name="color" value="0" color="{}"/></c>)x", chipColor);
+    std::string pieces = chipColor >= 0 ? PieceText("SimpleChip", 0, chipColor) : "";
     for (const std::string& name : more) {
         const bool chip = name == "Ingredient" || name == "Float";
-        contents += fmt::format(R"x(<c name="{}" type="{}"/>)x", name, chip ? 0 : 2);
+        pieces += PieceText(name, chip ? 0 : 2);
     }
-    return fmt::format(R"x(<slot position="({}, {})">{}</slot>)x", x, y, contents);
+    return testing::SlotText(x, y, pieces);
 }
 
 std::string Block(int x0, int x1, int y0, int y1, int color) {
@@ -109,24 +104,7 @@ std::string Block(int x0, int x1, int y0, int y1, int color) {
     return out;
 }
 
-void GoalFixture::SetUp() {
-    ILiveContent::all().clear();
-    ISlotContent::gravityLockers().clear();
-    GoalTestEffect::played_list().clear();
-    Project::ClearDelegates();
-    content = scene.CreateNode("Content")->AddPart<Content>();
-    content->LoadFile(kGoalContent, "goal-test.xml");
-    content->Initialize();
-    project = scene.CreateNode("Project")->AddPart<Project>();
-    field = scene.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
-}
-
-void GoalFixture::TearDown() {
-    SessionInfo::SetCurrent(nullptr);
-    LevelRule::SetCurrent(nullptr);
-    Slot::ClearAll();
-    Project::ClearDelegates();
-}
+GoalFixture::GoalFixture() : WorldFixture(TestWorld(kGoalContent, 0, "goal-test.xml")) {}
 
 void GoalFixture::Start(const LevelSpec& spec) {
     const LevelDesign design = LevelDesign::LoadFromText(LevelText(spec), "goal test level");
@@ -137,14 +115,7 @@ void GoalFixture::Start(const LevelSpec& spec) {
     session->rule = rule;
     LevelRule::SetCurrent(rule);
 
-    bool done = false;
-    auto drive = [](Routine r, bool& flag) -> Routine {
-        co_yield std::move(r);
-        flag = true;
-    };
-    field->StartRoutine(drive(field->CreateField(), done));
-    scene.RunUntil([&] { return done; }, 600, clock);
-    ASSERT_TRUE(done) << "the field was not built";
+    ASSERT_TRUE(RunFramesToEnd(*field, field->CreateField())) << "the field was not built";
 
     MakeGoals();
     Project::onLevelStart().Invoke();
@@ -219,5 +190,4 @@ CASCADE_REGISTER_PART(GoalTestFloat, IChip, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(GoalTestBear, ISlotModifier, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(GoalTestDirt, ISlotModifier, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(GoalTestEffect, ILiveContent, [](auto& f) { f.Add("frames", &GoalTestEffect::frames); })
-CASCADE_REGISTER_PART(GoalTestRule, LevelRule, CASCADE_NO_FIELDS)
 }  // namespace cascade

@@ -48,7 +48,7 @@ TEST(LevelGoalNames, DisplayNamesOfGoalClassesOnly) {
 
 // 4 × 9 with boxes in the top row, for any goal record.
 LevelSpec AnyGoalLevel(const std::string& goals) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.size = "(4, 9)";
     spec.slots = Block(0, 3, 0, 7, kRed);
     for (int x = 0; x < 4; ++x) spec.slots += SlotText(x, 8, kRed, {"Box"});

@@ -12,7 +12,7 @@ constexpr int kRed = 0;
 
 // 4 × 9 of plain chips with float chips at the top: row 8 and (0..3, 7).
 LevelSpec NineRows(int count) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.size = "(4, 9)";
     spec.slots = Block(0, 3, 0, 6, kRed);
     for (int x = 0; x < 4; ++x) spec.slots += SlotText(x, 7, -1, {"Float"}) + SlotText(x, 8, -1, {"Float"});
@@ -93,7 +93,7 @@ TEST_F(FloodGoalTest, TheSurfacePictureIsHiddenUntilTheLevelStartsThenRisesToThe
 }
 
 TEST_F(FloodGoalTest, DeepWindowKeepsTheSurfaceInItsMiddle) {
-    LevelSpec spec;
+    LevelSpec spec = GoalLevel();
     spec.deep = true;
     spec.deepHeight = 12;
     spec.slots = Block(0, 3, 0, 11, kRed);
