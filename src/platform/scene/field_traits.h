@@ -278,7 +278,9 @@ struct FieldTraits<Handle<T>> {
         if (!target) throw FieldError(fmt::format("reference \"{}\" does not name a suitable object", reference));
         value = Handle<T>(target);
     }
-    static void Write(const Handle<T>&, FieldSink&) {}  // references are written by the content writer
+    // References are not written: nothing writes prototypes back, and a written handle would need
+    // the "#path" of its target, which the handle does not keep.
+    static void Write(const Handle<T>&, FieldSink&) {}
     static bool Remaps() { return true; }
     static constexpr bool kIsScalar = true;
 };
