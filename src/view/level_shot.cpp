@@ -7,7 +7,6 @@
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
-#include "rules/ai_player.h"
 #include "rules/level_rule.h"
 #include "field/game_camera.h"
 #include "session/game_world.h"
@@ -55,12 +54,6 @@ LevelShot::~LevelShot() {
     renderer_.reset();
 }
 
-void LevelShot::StartPlayer() {
-    LevelRule* rule = session_->rule.get();
-    if (!player_) player_ = AIPlayer::Create(*session_);
-    if (player_ && rule) worker_ = rule->StartRoutine(player_->Work(*session_));
-}
-
 bool LevelShot::PlayToRest(std::string& error) {
     Scene& scene = world_->scene();
     const int startMoves = session_->GetMovesCount();
@@ -72,14 +65,13 @@ bool LevelShot::PlayToRest(std::string& error) {
         LevelRule* rule = session_->rule.get();
         const int made = startMoves - session_->GetMovesCount();
         if (!started && options_.moves > 0 && session_->isPlaying && rule) {
-            if (!AIPlayer::Create(*session_)) {
+            if (!autoplay_.Start(*session_)) {
                 error = "no automatic player for this level's rule";
                 return false;
             }
-            StartPlayer();
             started = true;
         }
-        if (started && made >= options_.moves) worker_.Stop();
+        if (started && made >= options_.moves) autoplay_.Stop();
         const bool done = made >= options_.moves;
         const GameCamera* camera = GameCamera::main();
         const FieldEffects* effects = view_->effects();
@@ -100,11 +92,11 @@ bool LevelShot::PlayToRest(std::string& error) {
 
 void LevelShot::PlayOn(int frames, bool autoplay) {
     if (frames <= 0) return;
-    worker_.Stop();
-    if (autoplay) StartPlayer();
+    autoplay_.Stop();
+    if (autoplay) autoplay_.Start(*session_);
     Scene& scene = world_->scene();
     for (int i = 0; i < frames; ++i) scene.Frame(clock_.NextFrameDelta());
-    worker_.Stop();
+    autoplay_.Stop();
 }
 
 render::Image LevelShot::Render() {

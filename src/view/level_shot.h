@@ -12,9 +12,8 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/image.h"
-#include "platform/routine/routine_scheduler.h"
 #include "platform/time/time.h"
-#include "rules/ai_player.h"
+#include "view/level_autoplay.h"
 
 namespace cascade {
 
@@ -59,7 +58,6 @@ public:
     int drawCalls() const;
 
 private:
-    void StartPlayer();
 
     ShotOptions options_;
     render::Atlas atlas_;
@@ -70,8 +68,7 @@ private:
     std::shared_ptr<SessionInfo> session_;
     render::DrawList list_;
     FixedClock clock_;
-    std::unique_ptr<AIPlayer> player_;
-    RoutineHandle worker_;
+    LevelAutoplay autoplay_;
 };
 
 // The renderer's options for the game's atlas: its fonts and the field cell tiles.
