@@ -2,15 +2,21 @@
 // its end a small overlay offers the next level or a retry. Escape or closing the window quits and
 // saves. Without a display it stops at once and names the headless commands.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/commands.h"
 #include "app/window_size.h"
 #include "art/art_atlas.h"
 #include "level/level_assistant.h"
+#include "platform/debug/debug_panel.h"
 #include "platform/log.h"
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/sqlite_store.h"
@@ -21,8 +27,11 @@
 #include "rules/control_assistant.h"
 #include "rules/level_rule.h"
 #include "session/game_world.h"
+#include "session/session_assistant.h"
 #include "session/session_info.h"
 #include "view/field_hud.h"
+#include "view/goal_summary.h"
+#include "view/level_autoplay.h"
 #include "view/game_view.h"
 #include "view/level_shot.h"
 #include "view/level_start.h"
@@ -34,17 +43,29 @@ struct PlayOptions {
     int level = 1;
     std::string size = "540x960";
     bool fullscreen = false;
+    std::optional<std::uint64_t> seed;
 };
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::uint64_t SeedFromClock() {
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto steady = Clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
+}
 
 // One level in its own world: made anew for every start, next level or retry.
 class LevelRun final : public FrameBackend {
 public:
-    LevelRun(Window& window, render::GlesRenderer& renderer, const render::Atlas& atlas,
-             std::shared_ptr<PreferenceStore> store, int level)
-        : window_(window), renderer_(renderer), level_(level) {
+    LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
+             std::shared_ptr<PreferenceStore> store, int level, std::uint64_t seed)
+        : window_(window), renderer_(renderer), panel_(panel), level_(level), seed_(seed) {
         GameWorld::Options options;
-        options.WithName("Game").WithStore(std::move(store));
-        options.seedFromClock = true;
+        options.WithName("Game").WithStore(std::move(store)).WithSeed(seed);
         options.fixedClock = false;
         world_ = std::make_unique<GameWorld>(options);
         view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
@@ -59,6 +80,9 @@ public:
     enum class Next { Play, Quit, Retry, NextLevel };
 
     Next Frame(float delta) {
+        frameStart_ = Clock::now();
+        frameMs_ = delta * 1000.0f;
+        if (panel_) panel_->AddFrameTime(frameMs_);
         world_->scene().Frame(delta);
         return next_;
     }
@@ -71,12 +95,13 @@ public:
             if (key == Key::Escape) next_ = Next::Quit;
             if (key == Key::R) next_ = Next::Retry;
             if (key == Key::N) next_ = Next::NextLevel;
+            if (key == Key::F1 && panel_) panel_->Toggle();
         }
         if (window_.resized()) view_->Resize(window_.drawableSize());
         const PointerState& pointer = window_.pointer();
         point_ = view_->ScreenToWorld(pointer.position);
         FieldHud* hud = view_->hud();
-        if (hud && pointer.began) {
+        if (hud && pointer.began && !OverPanel()) {
             const FieldHud::Button button = hud->ButtonAt(point_);
             if (button == FieldHud::Button::Next) next_ = Next::NextLevel;
             if (button == FieldHud::Button::Retry) next_ = Next::Retry;
@@ -87,6 +112,9 @@ public:
     void Draw(Scene&) override {
         view_->BuildDrawList(list_);
         renderer_.Render(list_);
+        // The game's own work this frame: update, draw list and its drawing, before the panel.
+        cpuMs_ = MillisecondsSince(frameStart_);
+        if (panel_ && panel_->visible()) panel_->Draw(DebugEntries(), DebugCommands());
         window_.Present();
     }
 
@@ -98,7 +126,42 @@ private:
         control.getPoint = [this] { return point_; };
         control.IsOverUI = [this] {
             const FieldHud* hud = view_->hud();
-            return hud && hud->IsOverUI(point_);
+            return OverPanel() || (hud && hud->IsOverUI(point_));
+        };
+    }
+
+    bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
+
+    std::vector<DebugEntry> DebugEntries() const {
+        std::vector<DebugEntry> entries{
+            {"Frame", "frame", fmt::format("{:.1f} ms", frameMs_)},
+            {"Frame", "game cpu", fmt::format("{:.2f} ms", cpuMs_)},
+            {"Frame", "draw calls", std::to_string(renderer_.lastDrawCalls())},
+        };
+        const LevelRule* rule = session_->rule.get();
+        entries.push_back({"Session", "level", std::to_string(level_)});
+        entries.push_back({"Session", "seed", std::to_string(seed_)});
+        entries.push_back({"Session", "mode", rule ? ToString(rule->GetMode()) : "none"});
+        entries.push_back({"Session", "moves", std::to_string(session_->GetMovesCount())});
+        entries.push_back({"Session", "score", std::to_string(session_->GetScore())});
+        entries.push_back({"Session", "autoplay", autoplay_.running() ? "playing" : "off"});
+        for (const GoalSummary& goal : SummarizeGoals(*session_))
+            entries.push_back({"Goals", goal.name, goal.done ? "done" : goal.text});
+        return entries;
+    }
+
+    std::vector<DebugCommand> DebugCommands() {
+        return {
+            {"Complete the level", [this] { world_->sessions().CompleteTheLevel(); }},
+            {"Fail the level", [this] { world_->sessions().FailTheLevel(); }},
+            {"Restart", [this] { next_ = Next::Retry; }},
+            {"Next level", [this] { next_ = Next::NextLevel; }},
+            {"Add five moves", [this] { session_->SetMove(session_->GetMovesCount() + 5); }},
+            {autoplay_.running() ? "Stop the automatic player" : "Let the automatic player play",
+             [this] {
+                 if (autoplay_.running()) autoplay_.Stop();
+                 else if (!autoplay_.Start(*session_)) Log::Warning("this level's rule has no automatic player");
+             }},
         };
     }
 
@@ -114,7 +177,13 @@ private:
 
     Window& window_;
     render::GlesRenderer& renderer_;
+    DebugPanel* panel_;
     int level_;
+    std::uint64_t seed_;
+    LevelAutoplay autoplay_;
+    Clock::time_point frameStart_ = Clock::now();
+    float frameMs_ = 0.0f;
+    double cpuMs_ = 0.0;
     std::unique_ptr<GameWorld> world_;
     std::unique_ptr<GameView> view_;
     std::shared_ptr<SessionInfo> session_;
@@ -131,7 +200,7 @@ int LevelCount() {
 }
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
     std::string reason;
     if (!HasDisplay(&reason)) {
         std::fprintf(stderr,
@@ -154,19 +223,20 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         Window window(windowOptions);
         const render::Atlas atlas = art::BuildAtlas();
         render::GlesRenderer renderer(atlas.GetImage(), GameRendererOptions(atlas));
+        DebugPanel panel(window);
         auto store = std::make_shared<SqliteStore>(PreferenceFilePath(ResolveProfileDirectory(global.profileDirectory)));
         int level = options.level;
         RealClock clock;
         bool first = true;
         while (true) {
-            LevelRun run(window, renderer, atlas, store, level);
+            LevelRun run(window, renderer, &panel, atlas, store, level, options.seed.value_or(SeedFromClock()));
             LevelRun::Next next = LevelRun::Next::Play;
             while (next == LevelRun::Next::Play) {
                 next = run.Frame(clock.NextFrameDelta());
                 if (first) {
                     first = false;
                     Log::Info("first frame drawn {:.0f} ms after start",
-                              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+                              MillisecondsSince(started));
                 }
             }
             store->Flush();
@@ -184,10 +254,11 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
 
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     auto options = std::make_shared<PlayOptions>();
-    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips)");
+    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips, F1 debug panel)");
     cmd->add_option("--level", options->level, "Level number, from 1")->check(CLI::PositiveNumber);
     cmd->add_option("--size", options->size, "Window size in pixels, WxH (default 540x960)");
     cmd->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
+    cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }
 

@@ -58,6 +58,12 @@ void RegisterScreenshotCommand(CLI::App& app) {
     cmd->add_option("--level", options->shot.level, "Level number, from 1")->check(CLI::PositiveNumber);
     cmd->add_option("--moves", options->shot.moves, "Moves the automatic player makes first")
         ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--then", options->shot.thenFrames,
+                    "Frames (1/60 s) played on after the rest while the automatic player moves again")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--idle", options->shot.idleFrames,
+                    "Frames (1/60 s) played on after that with nobody playing (a hint shows after 10 s)")
+        ->check(CLI::NonNegativeNumber);
     cmd->add_option("--seed", options->shot.seed, "Seed of the game");
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");
     cmd->add_option("--out", options->out, "The PNG file to write")->required();

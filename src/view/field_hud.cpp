@@ -11,10 +11,9 @@
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/node.h"
-#include "session/goals/color_collection_goal.h"
-#include "session/level_goal.h"
 #include "session/session_info.h"
 #include "view/draw_layers.h"
+#include "view/goal_summary.h"
 
 namespace cascade {
 
@@ -124,19 +123,7 @@ void FieldHud::PlaceCounters(const render::CameraView& view, float unit) {
     place(level_.get(), {view.centre.x, labelY}, 3.0f * unit, {0.5f, 0.5f});
 
     // Goals across the middle: a chip and its remaining count per colour, or the goal's name.
-    struct Entry {
-        std::string picture, text;
-        bool done;
-    };
-    std::vector<Entry> entries;
-    for (ILevelGoal* goal : session.GetGoals()) {
-        if (const auto* colors = dynamic_cast<const ColorCollectionGoal*>(goal)) {
-            for (const auto& [color, remaining] : colors->colorTarget)
-                entries.push_back({std::string(art::names::ChipPictureName(color)), std::to_string(remaining), remaining <= 0});
-        } else if (goal) {
-            entries.push_back({std::string(), ILevelGoal::GetName(goal->Class()), goal->IsComplete()});
-        }
-    }
+    const std::vector<GoalSummary> entries = SummarizeGoals(session);
     const float spacing = 13.0f * unit;
     const std::size_t shownCount = std::min<std::size_t>(entries.size(), kMaxGoals);
     const float first = view.centre.x - spacing * 0.5f * static_cast<float>(shownCount > 0 ? shownCount - 1 : 0);

@@ -7,6 +7,7 @@
 #include "platform/scene/node.h"
 #include "session/game_world.h"
 #include "ui/screen.h"
+#include "view/field_effects.h"
 #include "view/field_hud.h"
 #include "view/field_view.h"
 
@@ -41,6 +42,7 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     field_ = view->AddPart<FieldView>();
     field_->atlas = &atlas_;
     hud_ = view->AddPart<FieldHud>();
+    effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
 }
 
 void GameView::PlaceRectangle() {

@@ -1,7 +1,7 @@
 // GameView: what a game world needs to be seen and touched: the game camera and the field rectangle
-// in its scene, the field's background and walls (FieldView), the in-game frame (FieldHud), and the
-// camera's view for the draw list. The window and the screenshot tool own one each; headless runs
-// have none.
+// in its scene, the field's background and walls (FieldView), the in-game frame (FieldHud), the
+// visual effects (FieldEffects), and the camera's view for the draw list. The window and the
+// screenshot tool own one each; headless runs have none.
 #pragma once
 
 #include "platform/math.h"
@@ -16,6 +16,7 @@ class GameWorld;
 class FieldArea;
 class FieldView;
 class FieldHud;
+class FieldEffects;
 class GameCamera;
 
 class GameView {
@@ -34,6 +35,7 @@ public:
 
     FieldView* field() const { return field_.get(); }
     FieldHud* hud() const { return hud_.get(); }
+    FieldEffects* effects() const { return effects_.get(); }
 
 private:
     void PlaceRectangle();
@@ -46,6 +48,7 @@ private:
     Handle<FieldArea> rectangle_;
     Handle<FieldView> field_;
     Handle<FieldHud> hud_;
+    Handle<FieldEffects> effects_;
 };
 
 }  // namespace cascade

@@ -7,12 +7,12 @@
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
-#include "rules/ai_player.h"
 #include "rules/level_rule.h"
 #include "field/game_camera.h"
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "view/field_effects.h"
 #include "view/game_view.h"
 #include "view/level_start.h"
 
@@ -55,38 +55,48 @@ LevelShot::~LevelShot() {
 }
 
 bool LevelShot::PlayToRest(std::string& error) {
-    FixedClock clock;
     Scene& scene = world_->scene();
-    std::unique_ptr<AIPlayer> player = AIPlayer::Create(*session_);
     const int startMoves = session_->GetMovesCount();
-    RoutineHandle worker;
     bool started = false;
     int restingFrames = 0;
     // Thirty simulated minutes at most.
     for (std::int64_t frame = 0; frame < 60LL * 60 * 30; ++frame) {
-        scene.Frame(clock.NextFrameDelta());
+        scene.Frame(clock_.NextFrameDelta());
         LevelRule* rule = session_->rule.get();
         const int made = startMoves - session_->GetMovesCount();
         if (!started && options_.moves > 0 && session_->isPlaying && rule) {
-            if (!player) {
+            if (!autoplay_.Start(*session_)) {
                 error = "no automatic player for this level's rule";
                 return false;
             }
-            worker = rule->StartRoutine(player->Work(*session_));
             started = true;
         }
-        if (started && made >= options_.moves) worker.Stop();
+        if (started && made >= options_.moves) autoplay_.Stop();
         const bool done = made >= options_.moves;
         const GameCamera* camera = GameCamera::main();
-        const bool still = !camera || !camera->moving();
+        const FieldEffects* effects = view_->effects();
+        const bool still = (!camera || !camera->moving()) && (!effects || effects->playing() == 0);
         const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
         const bool over = mode == PlayingMode::YouWin || mode == PlayingMode::YouLose;
         restingFrames = done && still && (WaitsForMove(*session_) || over) ? restingFrames + 1 : 0;
         // A few frames at rest, so the last landing clips have ended.
-        if (restingFrames >= 20) return true;
+        if (restingFrames >= 20) {
+            PlayOn(options_.thenFrames, true);
+            PlayOn(options_.idleFrames, false);
+            return true;
+        }
     }
     error = "the field never came to rest";
     return false;
+}
+
+void LevelShot::PlayOn(int frames, bool autoplay) {
+    if (frames <= 0) return;
+    autoplay_.Stop();
+    if (autoplay) autoplay_.Start(*session_);
+    Scene& scene = world_->scene();
+    for (int i = 0; i < frames; ++i) scene.Frame(clock_.NextFrameDelta());
+    autoplay_.Stop();
 }
 
 render::Image LevelShot::Render() {

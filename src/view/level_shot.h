@@ -12,6 +12,8 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gles_renderer.h"
 #include "platform/render/image.h"
+#include "platform/time/time.h"
+#include "view/level_autoplay.h"
 
 namespace cascade {
 
@@ -26,6 +28,11 @@ struct ShotOptions {
     std::uint64_t seed = 1;
     int width = 540;
     int height = 960;
+    // Frames played on after the rest, the automatic player making its next move, before the
+    // picture: a moment of a swap, a match or a fall.
+    int thenFrames = 0;
+    // Frames played on after that with nobody playing (the hint shows after the rule's idle delay).
+    int idleFrames = 0;
 };
 
 class LevelShot {
@@ -37,6 +44,9 @@ public:
 
     // Plays until `moves` moves are made and the field rests; false (with why) when it never does.
     bool PlayToRest(std::string& error);
+    // Plays `frames` more frames, with the automatic player making moves when `autoplay` is set (and
+    // the level has an automatic player).
+    void PlayOn(int frames, bool autoplay);
     // Draws the current frame and returns its pixels.
     render::Image Render();
 
@@ -48,7 +58,6 @@ public:
     int drawCalls() const;
 
 private:
-    void Frame();
 
     ShotOptions options_;
     render::Atlas atlas_;
@@ -58,6 +67,8 @@ private:
     std::unique_ptr<GameView> view_;
     std::shared_ptr<SessionInfo> session_;
     render::DrawList list_;
+    FixedClock clock_;
+    LevelAutoplay autoplay_;
 };
 
 // The renderer's options for the game's atlas: its fonts and the field cell tiles.

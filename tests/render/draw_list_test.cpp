@@ -61,6 +61,13 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenTreeAndMergesNeighboursOfOneTextur
     auto* text = scene.CreateNode("Text")->AddPart<WorldText>();
     text->text = "12";
     text->sortingLayerID = 1;
+    auto* second = scene.CreateNode("Second")->AddPart<WorldText>();
+    second->text = "moves";
+    second->sortingLayerID = 1;
+    auto* apart = scene.CreateNode("Apart")->AddPart<WorldText>();
+    apart->text = "3";
+    apart->sortingLayerID = 2;
+    apart->sortingOrder = 1;
     Node* meshNode = scene.CreateNode("Surface");
     auto* filter = meshNode->AddPart<MeshFilter>();
     filter->mesh = std::make_shared<Mesh>();
@@ -76,13 +83,15 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenTreeAndMergesNeighboursOfOneTextur
         Shader shader;
         std::uint32_t indices;
         int layer, order;
+        int texts = 0;
     };
     const std::vector<Expected> expected = {
-        {Shader::Atlas, 6, 0, 0},    // "b"
-        {Shader::Surface, 3, 0, 5},  // the mesh, a different shader
-        {Shader::Atlas, 6, 0, 9},    // "a" of order 9
-        {Shader::Text, 0, 1, 0},     // the text, always a call of its own
-        {Shader::Atlas, 12, 2, 0},   // "a" and "c" merged
+        {Shader::Atlas, 6, 0, 0},     // "b"
+        {Shader::Surface, 3, 0, 5},   // the mesh, a different shader
+        {Shader::Atlas, 6, 0, 9},     // "a" of order 9
+        {Shader::Text, 0, 1, 0, 2},   // the two neighbouring texts in one call
+        {Shader::Atlas, 12, 2, 0},    // "a" and "c" merged
+        {Shader::Text, 0, 2, 1, 1},   // a text after pictures starts a call of its own
     };
     ASSERT_EQ(list.calls.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -91,9 +100,13 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenTreeAndMergesNeighboursOfOneTextur
         EXPECT_EQ(list.calls[i].indexCount, expected[i].indices);
         EXPECT_EQ(list.calls[i].layer, expected[i].layer);
         EXPECT_EQ(list.calls[i].order, expected[i].order);
+        EXPECT_EQ(list.calls[i].textCount, expected[i].texts);
     }
-    ASSERT_EQ(list.texts.size(), 1u);
+    ASSERT_EQ(list.texts.size(), 3u);
     EXPECT_EQ(list.texts[0].text, "12");
+    EXPECT_EQ(list.texts[1].text, "moves");
+    EXPECT_EQ(list.calls[3].text, 0);
+    EXPECT_EQ(list.calls[5].text, 2);
     // Calls cover the index list end to end.
     std::uint32_t next = 0;
     for (const auto& call : list.calls) {
@@ -154,10 +167,12 @@ TEST(DrawListLevel, ANineByNineLevelDrawsItsFieldInAHandfulOfCalls) {
 
     DrawList list;
     view.BuildDrawList(list);
-    int fieldCalls = 0;
-    for (const auto& call : list.calls) fieldCalls += call.shader != Shader::Text;
-    EXPECT_LE(fieldCalls, 4) << "surface, chips with walls and markers, the frame's icons";
-    EXPECT_LE(list.drawCalls(), 16u);
+    int fieldCalls = 0, textCalls = 0;
+    for (const auto& call : list.calls) (call.shader == Shader::Text ? textCalls : fieldCalls) += 1;
+    EXPECT_LE(fieldCalls, 3) << "surface, then chips with walls, markers and the frame's icons";
+    EXPECT_EQ(textCalls, 1) << "every text of the frame in one call";
+    EXPECT_GE(list.texts.size(), 6u);
+    EXPECT_LE(list.drawCalls(), 4u);
     EXPECT_EQ(list.missingPictures, 0);
     int chips = 0;
     for (const Slot* slot : Slot::all()) chips += slot->chip() != nullptr;

@@ -88,7 +88,7 @@ TEST_F(LevelRenderTest, SlotCentresShowTheModelsChipColours) {
         ++checked;
     }
     EXPECT_GE(checked, 60);
-    EXPECT_LE(shot->drawCalls(), 20);
+    EXPECT_LE(shot->drawCalls(), 5) << "the backdrop, the field, its pieces and icons, and every text in one";
 }
 
 TEST_F(LevelRenderTest, AWallShowsOnItsEdgeAndAHoleShowsNoField) {

@@ -165,9 +165,18 @@ void DrawListBuilder::EmitText(const Item& item, DrawList& out) {
     const Vector3 at = text.node()->position();
     const float scale = std::fabs(text.node()->lossyScale().y);
     out.texts.push_back({text.text, at.xy(), text.height * scale, text.anchor, text.color, text.bold});
+    const int index = static_cast<int>(out.texts.size() - 1);
+    if (!out.calls.empty()) {
+        DrawCall& last = out.calls.back();
+        if (last.shader == Shader::Text && last.text + last.textCount == index) {
+            ++last.textCount;
+            return;
+        }
+    }
     DrawCall call;
     call.shader = Shader::Text;
-    call.text = static_cast<int>(out.texts.size() - 1);
+    call.text = index;
+    call.textCount = 1;
     call.firstIndex = static_cast<std::uint32_t>(out.indices.size());
     call.layer = item.layer;
     call.order = item.order;

@@ -2,7 +2,8 @@
 // world units, triangles, and the draw calls that cover them in drawing order. Sprites, meshes and
 // texts are sorted by sorting layer, then order, then their place in the scene tree; neighbours in
 // that order that share a shader and a texture are merged into one call, so a field of many chips
-// costs a handful of calls. Tests read it headless; the GLES back end draws it as it is.
+// costs a handful of calls; neighbouring texts share one call too (the back end keeps every laid-out
+// text in one texture). Tests read it headless; the GLES back end draws it as it is.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ struct DrawCall {
     int texture = -1;  // index into DrawList::textures; -1 for texts
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    int text = -1;  // index into DrawList::texts for a text call
+    int text = -1;  // index into DrawList::texts of a text call's first text
+    int textCount = 0;  // texts of a text call: neighbours in drawing order share one call
     int layer = 0;
     int order = 0;
 };

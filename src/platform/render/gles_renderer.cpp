@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <SDL2/SDL_ttf.h>
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/log.h"
+#include "platform/render/skyline_packer.h"
 
 namespace cascade::render {
 namespace {
@@ -152,10 +154,16 @@ void CheckGl(const char* what) {
     if (error != GL_NO_ERROR) throw RendererError(fmt::format("GL {} while {}", GlErrorName(error), what));
 }
 
-// A text laid out once, as a texture of white glyphs (premultiplied), kept while it is drawn.
-struct TextTexture {
-    GLuint texture = 0;
-    int width = 0, height = 0;
+// Every laid-out text lives in one texture, so neighbouring texts are drawn in one call.
+constexpr int kTextAtlasSize = 1024;
+// Clear pixels around each text, so filtering never reads its neighbour.
+constexpr int kTextPadding = 1;
+// Texts not drawn for this many frames give their place up.
+constexpr std::int64_t kStaleFrames = 240;
+
+// A text laid out once as white glyphs (premultiplied) in the text texture, kept while it is drawn.
+struct TextEntry {
+    PixelRect rect;  // the glyphs, inside the padding
     std::int64_t lastUsed = 0;
 };
 
@@ -175,14 +183,18 @@ struct GlesRenderer::Impl {
     GLuint vao[2] = {}, vbo[2] = {}, ibo[2] = {};
     bool ttfStarted = false;
     std::map<int, TTF_Font*> fonts;  // by pixel size
-    std::map<std::tuple<std::string, int>, TextTexture> texts;
+    std::map<std::tuple<std::string, int>, TextEntry> texts;
+    GLuint textAtlas = 0;
+    std::optional<SkylinePacker> textPacker;
+    bool textAtlasFull = false;
+    std::vector<std::uint32_t> scratchIndices;
     std::int64_t frame = 0;
     std::vector<DrawVertex> scratch;
 
     explicit Impl(RendererOptions o) : options(std::move(o)) {}
 
     ~Impl() {
-        for (auto& [key, t] : texts) glDeleteTextures(1, &t.texture);
+        if (textAtlas) glDeleteTextures(1, &textAtlas);
         for (auto& [size, font] : fonts) TTF_CloseFont(font);
         if (ttfStarted) TTF_Quit();
         if (atlas) glDeleteTextures(1, &atlas);
@@ -220,46 +232,73 @@ struct GlesRenderer::Impl {
         return font;
     }
 
-    const TextTexture* Text(const std::string& text, int pixels) {
+    void MakeTextAtlas() {
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kTextAtlasSize) * kTextAtlasSize * 4, 0);
+        textAtlas = UploadTexture(kTextAtlasSize, kTextAtlasSize, clear.data());
+        textPacker.emplace(kTextAtlasSize, kTextAtlasSize);
+    }
+
+    // Starts the text texture afresh (its old pixels are overwritten as places are given again).
+    void ResetTextAtlas() {
+        texts.clear();
+        textPacker.emplace(kTextAtlasSize, kTextAtlasSize);
+        textAtlasFull = false;
+    }
+
+    // The text as white glyphs with a clear border, premultiplied.
+    std::optional<Image> LayOut(const std::string& text, int pixels) {
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(Font(pixels), text.c_str(), white);
+        if (!rendered) {
+            Log::Warning("text '{}' cannot be laid out: {}", text, TTF_GetError());
+            return std::nullopt;
+        }
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!surface) return std::nullopt;
+        Image image(surface->w + 2 * kTextPadding, surface->h + 2 * kTextPadding);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) {
+                const std::uint8_t a = row[x * 4 + 3];
+                image.At(x + kTextPadding, y + kTextPadding) = {a, a, a, a};
+            }
+        }
+        SDL_FreeSurface(surface);
+        return image;
+    }
+
+    // The text's place in the text texture, laying it out on first use; nothing when it cannot be laid
+    // out or the texture is full (textAtlasFull then tells).
+    const TextEntry* Text(const std::string& text, int pixels) {
         const auto key = std::make_tuple(text, pixels);
         const auto found = texts.find(key);
         if (found != texts.end()) {
             found->second.lastUsed = frame;
             return &found->second;
         }
-        const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(Font(pixels), text.c_str(), white);
-        if (!rendered) {
-            Log::Warning("text '{}' cannot be laid out: {}", text, TTF_GetError());
+        const std::optional<Image> image = LayOut(text, pixels);
+        if (!image) return nullptr;
+        const std::optional<PixelRect> place = textPacker->Insert(image->Width(), image->Height());
+        if (!place) {
+            textAtlasFull = true;
             return nullptr;
         }
-        SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!surface) return nullptr;
-        Image image(surface->w, surface->h);
-        for (int y = 0; y < surface->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            for (int x = 0; x < surface->w; ++x) {
-                const std::uint8_t a = row[x * 4 + 3];
-                image.At(x, y) = {a, a, a, a};  // white glyphs, premultiplied
-            }
-        }
-        SDL_FreeSurface(surface);
-        TextTexture entry{UploadTexture(image.Width(), image.Height(), image.Bytes()), image.Width(), image.Height(),
-                          frame};
-        return &texts.emplace(key, entry).first->second;
+        glBindTexture(GL_TEXTURE_2D, textAtlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, place->x, place->y, image->Width(), image->Height(), GL_RGBA,
+                        GL_UNSIGNED_BYTE, image->Bytes());
+        const PixelRect glyphs{place->x + kTextPadding, place->y + kTextPadding, image->Width() - 2 * kTextPadding,
+                               image->Height() - 2 * kTextPadding};
+        return &texts.emplace(key, TextEntry{glyphs, frame}).first->second;
     }
 
-    // Texts not drawn for a few seconds let their textures go.
+    // When texts no longer drawn take too much of the texture, it starts afresh; the texts still drawn
+    // are laid out again as they come.
     void DropStaleTexts() {
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastUsed > 240) {
-                glDeleteTextures(1, &it->second.texture);
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::size_t stale = 0;
+        for (const auto& [key, entry] : texts) stale += frame - entry.lastUsed > kStaleFrames;
+        if (stale > 0 && (textAtlasFull || stale * 2 > texts.size())) ResetTextAtlas();
     }
 
     void Use(const Program& p, const CameraView& view) {
@@ -307,17 +346,69 @@ struct GlesRenderer::Impl {
                               reinterpret_cast<void*>(offsetof(DrawVertex, color)));
     }
 
-    // A textured quad of a laid-out text, its anchor on `text.position`, pixel for pixel on screen.
-    void QuadOfText(const DrawText& text, const TextTexture& t, float worldPerPixel, Vector2 shift, Color tint) {
-        const float w = static_cast<float>(t.width) * worldPerPixel, h = static_cast<float>(t.height) * worldPerPixel;
+    // The quad of a laid-out text, its anchor on `text.position`, pixel for pixel on screen.
+    void QuadOfText(const DrawText& text, const TextEntry& t, float worldPerPixel, Vector2 shift, Color tint) {
+        const float w = static_cast<float>(t.rect.width) * worldPerPixel, h = static_cast<float>(t.rect.height) * worldPerPixel;
         const float x0 = text.position.x - text.anchor.x * w + shift.x, y0 = text.position.y - text.anchor.y * h + shift.y;
+        constexpr float kSide = static_cast<float>(kTextAtlasSize);
+        const float u0 = static_cast<float>(t.rect.x) / kSide, u1 = static_cast<float>(t.rect.x + t.rect.width) / kSide;
+        const float v0 = static_cast<float>(t.rect.y) / kSide, v1 = static_cast<float>(t.rect.y + t.rect.height) / kSide;
         const std::uint32_t c = PackPremultiplied(tint);
-        scratch = {{x0, y0, 0, 1, 0, 0, c}, {x0 + w, y0, 1, 1, 0, 0, c}, {x0 + w, y0 + h, 1, 0, 0, 0, c},
-                   {x0, y0 + h, 0, 0, 0, 0, c}};
-        static const std::vector<std::uint32_t> quad{0, 1, 2, 2, 3, 0};
-        Upload(1, scratch, quad);
-        glBindTexture(GL_TEXTURE_2D, t.texture);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        const auto base = static_cast<std::uint32_t>(scratch.size());
+        scratch.push_back({x0, y0, u0, v1, 0, 0, c});
+        scratch.push_back({x0 + w, y0, u1, v1, 0, 0, c});
+        scratch.push_back({x0 + w, y0 + h, u1, v0, 0, 0, c});
+        scratch.push_back({x0, y0 + h, u0, v0, 0, 0, c});
+        for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) scratchIndices.push_back(base + k);
+    }
+
+    // Places the texts of a call in the text texture; when it is full, starts it afresh once.
+    std::vector<const TextEntry*> PlaceTexts(const DrawList& list, const DrawCall& call, const std::vector<int>& pixels) {
+        std::vector<const TextEntry*> entries;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            entries.clear();
+            for (int i = 0; i < call.textCount; ++i)
+                entries.push_back(Text(list.texts[static_cast<std::size_t>(call.text + i)].text, pixels[static_cast<std::size_t>(i)]));
+            if (!textAtlasFull) break;
+            ResetTextAtlas();
+        }
+        return entries;
+    }
+
+    // The texts of a call in one draw: every shadow first, then every face.
+    bool DrawTexts(const DrawList& list, const DrawCall& call, const CameraView& view) {
+        if (call.text < 0 || call.textCount <= 0 || static_cast<std::size_t>(call.text + call.textCount) > list.texts.size())
+            return false;
+        const float perPixel = view.worldPerPixel();
+        std::vector<int> pixels;
+        for (int i = 0; i < call.textCount; ++i) {
+            const DrawText& text = list.texts[static_cast<std::size_t>(call.text + i)];
+            pixels.push_back(std::clamp(static_cast<int>(std::lround(text.height / perPixel)), 6, 256));
+        }
+        const std::vector<const TextEntry*> entries = PlaceTexts(list, call, pixels);
+        scratch.clear();
+        scratchIndices.clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < call.textCount; ++i) {
+                const TextEntry* entry = entries[static_cast<std::size_t>(i)];
+                if (!entry) continue;
+                const DrawText& text = list.texts[static_cast<std::size_t>(call.text + i)];
+                const float px = static_cast<float>(pixels[static_cast<std::size_t>(i)]);
+                const float scale = text.height / (px * perPixel);
+                const float shadow = std::max(1.0f, px * 0.06f) * perPixel;
+                if (pass == 0)
+                    QuadOfText(text, *entry, perPixel * scale, {shadow * 0.6f, -shadow}, {0.05f, 0.02f, 0.12f, 0.55f * text.color.a});
+                else
+                    QuadOfText(text, *entry, perPixel * scale, {}, text.color);
+            }
+        }
+        if (scratchIndices.empty()) return false;
+        Use(atlasProgram, view);
+        Upload(1, scratch, scratchIndices);
+        glBindTexture(GL_TEXTURE_2D, textAtlas);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(vao[0]);
+        return true;
     }
 };
 
@@ -333,6 +424,7 @@ GlesRenderer::GlesRenderer(const Image& atlas, RendererOptions options)
     impl_->plainProgram = Link(kPlainFragment, "backdrop");
     impl_->atlas = UploadTexture(atlas.Width(), atlas.Height(), atlas.Bytes());
     impl_->MakeBuffers();
+    impl_->MakeTextAtlas();
     CheckGl("setting up the renderer");
     Log::Info("renderer: {} on {}, font {}", version, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               impl_->fontPath);
@@ -370,19 +462,7 @@ void GlesRenderer::Render(const DrawList& list) {
     g.Upload(0, list.vertices, list.indices);
     for (const DrawCall& call : list.calls) {
         if (call.shader == Shader::Text) {
-            if (call.text < 0 || static_cast<std::size_t>(call.text) >= list.texts.size()) continue;
-            const DrawText& text = list.texts[static_cast<std::size_t>(call.text)];
-            const float perPixel = view.worldPerPixel();
-            const int pixels = std::clamp(static_cast<int>(std::lround(text.height / perPixel)), 6, 256);
-            const TextTexture* t = g.Text(text.text, pixels);
-            if (!t) continue;
-            g.Use(g.atlasProgram, view);
-            const float scale = text.height / (static_cast<float>(pixels) * perPixel);
-            const float shadow = std::max(1.0f, static_cast<float>(pixels) * 0.06f) * perPixel;
-            g.QuadOfText(text, *t, perPixel * scale, {shadow * 0.6f, -shadow}, {0.05f, 0.02f, 0.12f, 0.55f * text.color.a});
-            g.QuadOfText(text, *t, perPixel * scale, {}, text.color);
-            calls += 2;
-            glBindVertexArray(g.vao[0]);
+            calls += g.DrawTexts(list, call, view) ? 1 : 0;
             continue;
         }
         if (call.indexCount == 0) continue;

@@ -50,7 +50,8 @@ public:
     // The framebuffer's pixels, rows top to bottom.
     Image ReadPixels(int width, int height) const;
 
-    // GL calls of the last frame: the backdrop, the list's calls and a shadow for each text.
+    // GL calls of the last frame: the backdrop and the list's calls (a text call draws the shadows and
+    // faces of all its texts at once).
     int lastDrawCalls() const { return lastDrawCalls_; }
     const std::string& fontPath() const;
 
