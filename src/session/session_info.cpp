@@ -9,6 +9,7 @@
 #include "core/content.h"
 #include "core/urandom.h"
 #include "core/utils.h"
+#include "field/deep_level_edges.h"
 #include "field/slot.h"
 #include "physics/chip_physic.h"
 #include "physics/reaction_provider.h"
@@ -183,7 +184,10 @@ void SessionInfo::Bake(bool colorGeneration) {
         deepIndex = deepGoal && deepGoal->GetDirection() == DeepLevelDirection::Up
                         ? 0
                         : design_.deepHeight - design_.height();
-        activeArea_.position.y = deepIndex;
+        // The window is the design's height of rows from the start, as after every later move; the
+        // whole deep field stays out of play until the window reaches it.
+        activeArea_ = area({0, deepIndex}, {design_.width(), design_.height()});
+        if (Content::GetPrefab("DeepLevelEdges")) Content::Emit<DeepLevelEdges>("DeepLevelEdges");
     }
     chipPhysic = IChipPhysic::Find(design_.chipPhysic);
     baked_ = true;

@@ -22,6 +22,7 @@
 #include "rules/control_assistant.h"
 #include "rules/level_rule.h"
 #include "rules/rule_services.h"
+#include "field/deep_level_edges.h"
 #include "session/game_world.h"
 #include "session/level_goal.h"
 #include "session/project.h"
@@ -211,6 +212,19 @@ TEST(SessionStart, MovesAreCutToFourFifthsThenExtraMovesAdded) {
         game.sessions->StartSession(session, c.extra);
         EXPECT_EQ(session->GetMovesCount(), c.expected) << c.designed << " moves, " << c.extra << " extra";
     }
+}
+
+TEST(SessionBake, ADeepLevelStartsWithAWindowOfTheDesignHeightAndItsEdges) {
+    Game game(5);
+    LevelAssistant& levels = game.world.levels();
+    levels.loadOneLevel(10);  // 8 wide, 20 rows deep, a window of 8 rows that starts at the top
+    const LevelDesign& design = *levels.GetDesign(10);
+    ASSERT_TRUE(design.deep);
+    SessionInfo session(design);
+    const area& window = session.activeArea();
+    EXPECT_EQ(window.size, (int2{design.width(), design.height()}));
+    EXPECT_EQ(window.position, (int2{0, design.deepHeight - design.height()}));
+    EXPECT_EQ(ILiveContent::GetAll<DeepLevelEdges>().size(), 1u) << "the window's edges are made with it";
 }
 
 TEST(SessionBake, MaskAndOpeningColours) {
