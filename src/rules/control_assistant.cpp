@@ -1,5 +1,7 @@
 #include "rules/control_assistant.h"
 
+#include <cmath>
+
 #include "core/wait_with_delay.h"
 #include "field/slot.h"
 #include "rules/level_rule.h"
@@ -55,17 +57,36 @@ Slot* ControlAssistant::GetSlotFromTouch() {
     return hit.get();
 }
 
+namespace {
+
+// Half-open on the far sides, so a point on a shared edge belongs to one slot only.
+bool Covers(const Slot* slot, Vector2 point, float half) {
+    if (!slot || !slot->node() || !slot->node()->activeInHierarchy()) return false;
+    const Vector3 centre = slot->node()->position();
+    return point.x >= centre.x - half && point.x < centre.x + half && point.y >= centre.y - half &&
+           point.y < centre.y + half;
+}
+
+}  // namespace
+
 Slot* ControlAssistant::SlotAtPoint(Vector2 point) {
     const Project* project = Project::main();
-    const float half = (project ? project->slot_offset : 0.7f) * 0.5f;
-    for (Slot* slot : Slot::all()) {
-        if (!slot->node() || !slot->node()->activeInHierarchy()) continue;
-        const Vector3 centre = slot->node()->position();
-        // Half-open on the far sides, so a point on a shared edge belongs to one slot only.
-        if (point.x >= centre.x - half && point.x < centre.x + half && point.y >= centre.y - half &&
-            point.y < centre.y + half)
-            return slot;
-    }
+    const float offset = project ? project->slot_offset : 0.7f;
+    const float half = offset * 0.5f;
+    // The slots stand on a grid of `offset`; where the field has moved, any slot tells by how much.
+    // So the cell under the point is worked out, and only a field turned or scaled out of its grid
+    // falls back to asking every slot.
+    Slot* any = nullptr;
+    for (const Handle<Slot>& h : Slot::allList())
+        if ((any = h.get())) break;
+    if (!any || !any->node()) return nullptr;
+    const Vector3 shift = any->node()->position() - Slot::WorldPositionOf(any->position);
+    const int2 cell{static_cast<int>(std::floor((point.x - shift.x) / offset)),
+                    static_cast<int>(std::floor((point.y - shift.y) / offset))};
+    Slot* candidate = Slot::HasSlot(cell);
+    if (!candidate || Covers(candidate, point, half)) return candidate;
+    for (Slot* slot : Slot::all())
+        if (Covers(slot, point, half)) return slot;
     return nullptr;
 }
 

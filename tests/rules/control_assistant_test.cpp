@@ -168,6 +168,16 @@ INSTANTIATE_TEST_SUITE_P(Control, SlotAtPointTest,
                                            PointCase{"right of the field", {1.41f, 0.2f}, std::nullopt}),
                          CaseName<PointCase>);
 
+TEST_F(ControlTest, TheSlotUnderAPointFollowsAFieldThatMoved) {
+    BuildRows({"R.",
+               "RR"});
+    for (Slot* s : Slot::all()) s->node()->SetPosition(s->node()->position() + Vector3{2.0f, 1.0f, 0.0f});
+    EXPECT_EQ(ControlAssistant::SlotAtPoint({2.35f, 1.35f}), At(0, 0));
+    EXPECT_EQ(ControlAssistant::SlotAtPoint({2.71f, 1.1f}), At(1, 0));
+    EXPECT_EQ(ControlAssistant::SlotAtPoint({0.35f, 0.35f}), nullptr) << "where the field was";
+    EXPECT_EQ(ControlAssistant::SlotAtPoint({3.05f, 2.05f}), nullptr) << "the hole moved with it";
+}
+
 TEST_F(ControlTest, DefaultSourcesReportNoInput) {
     BuildRows({"GRG",
                "RYR"});
