@@ -365,11 +365,13 @@ struct GlesRenderer::Impl {
     // Places the texts of a call in the text texture; when it is full, starts it afresh once.
     std::vector<const TextEntry*> PlaceTexts(const DrawList& list, const DrawCall& call, const std::vector<int>& pixels) {
         std::vector<const TextEntry*> entries;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0;; ++attempt) {
             entries.clear();
             for (int i = 0; i < call.textCount; ++i)
                 entries.push_back(Text(list.texts[static_cast<std::size_t>(call.text + i)].text, pixels[static_cast<std::size_t>(i)]));
-            if (!textAtlasFull) break;
+            // After the second try the entries stand, those that did not fit left out: starting afresh
+            // again would free the ones just placed.
+            if (!textAtlasFull || attempt == 1) break;
             ResetTextAtlas();
         }
         return entries;
