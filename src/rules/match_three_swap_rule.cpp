@@ -314,8 +314,8 @@ Slot* MatchThreeSwapRule::GetCenteredSlot(const Solution& solution,
         if (IsLastSwaped(p->slot.get())) return p->slot.get();
 
     auto randomOf = [](const std::vector<ISlotContent*>& list) -> Slot* {
-        if (list.empty()) return nullptr;
-        return list[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(list.size())))]->slot.get();
+        ISlotContent* picked = Utils::GetRandom(list);
+        return picked ? picked->slot.get() : nullptr;
     };
 
     if (!solution.square) {
@@ -493,7 +493,7 @@ std::vector<ItemColor> MatchThreeSwapRule::ColorGeneration(const std::vector<Ite
     }
     const std::vector<ItemColor>& pool = allowed.empty() ? colors : allowed;
     if (pool.empty()) return {};
-    return {pool[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(pool.size())))]};
+    return {*Utils::GetRandom(pool)};
 }
 
 // ---- hints ----
@@ -510,8 +510,9 @@ Routine MatchThreeSwapRule::ShowHint() {
     }
     if (GetMode() != PlayingMode::Wait || generation != hintGeneration_) co_return;
     const std::vector<Move> moves = FindMoves();
-    if (moves.empty()) co_return;
-    const Move& move = moves[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(moves.size())))];
+    const std::optional<Move> picked = Utils::GetRandom(moves);
+    if (!picked) co_return;
+    const Move& move = *picked;
     for (const Handle<ISlotContent>& h : move.solution.contents)
         if (ISlotContent* piece = h.get()) piece->Flashing();
 }

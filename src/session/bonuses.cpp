@@ -1,5 +1,6 @@
 #include "session/bonuses.h"
 
+#include "core/utils.h"
 #include "content/slot_piece.h"
 #include "field/field_assistant.h"
 #include "field/slot.h"
@@ -44,7 +45,7 @@ Routine BombsBonus::Logic() {
         candidates.erase(candidates.begin() + Random::engine().Range(0, static_cast<int>(candidates.size())));
     for (Slot* slot : candidates) {
         session->BurnMove();
-        const IChip* type = bombTypes[static_cast<std::size_t>(Random::engine().Range(0, static_cast<int>(bombTypes.size())))].get();
+        const IChip* type = Utils::GetRandom(bombTypes).value_or(Handle<IChip>()).get();
         if (type) field->Add(type, slot, ItemColor::Unknown);
         co_yield WaitSeconds{0.05};
     }
