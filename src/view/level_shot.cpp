@@ -27,11 +27,7 @@ render::RendererOptions GameRendererOptions(const render::Atlas& atlas) {
 }
 
 LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art::BuildAtlas()) {
-    WindowOptions window;
-    window.width = options.width;
-    window.height = options.height;
-    window.offscreen = true;
-    window.resizable = false;
+    WindowOptions window = WindowOptions::Offscreen(options.width, options.height);
     window.title = "Cascade screenshot";
     window_ = std::make_unique<Window>(window);
     renderer_ = std::make_unique<render::GlesRenderer>(atlas_.GetImage(), GameRendererOptions(atlas_));

@@ -15,14 +15,7 @@ constexpr int kWidth = 400, kHeight = 300;
 
 struct Offscreen {
     Offscreen()
-        : window([] {
-              WindowOptions options;
-              options.width = kWidth;
-              options.height = kHeight;
-              options.offscreen = true;
-              options.resizable = false;
-              return options;
-          }()),
+        : window(WindowOptions::Offscreen(kWidth, kHeight)),
           renderer(render::Image(4, 4, {255, 255, 255, 255}), [] {
               render::RendererOptions options;
               options.fonts = render::DefaultFonts();

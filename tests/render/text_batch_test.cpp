@@ -12,14 +12,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 480;
 
-WindowOptions OffscreenWindow() {
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    options.resizable = false;
-    return options;
-}
+WindowOptions OffscreenWindow() { return WindowOptions::Offscreen(kWidth, kHeight); }
 
 render::RendererOptions Fonts() {
     render::RendererOptions options;

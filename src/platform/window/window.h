@@ -32,6 +32,16 @@ struct WindowOptions {
     bool vsync = true;
     // Renders into the offscreen driver's surface; nothing is shown.
     bool offscreen = false;
+
+    // A fixed-size offscreen window (screenshots, tests).
+    static WindowOptions Offscreen(int width, int height) {
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.offscreen = true;
+        options.resizable = false;
+        return options;
+    }
 };
 
 // Whether a real display can be opened (SDL finds a video driver other than the offscreen and dummy
