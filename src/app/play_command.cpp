@@ -52,12 +52,6 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::uint64_t SeedFromClock() {
-    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto steady = Clock::now().time_since_epoch().count();
-    return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
-}
-
 // One level in its own world: made anew for every start, next level or retry.
 class LevelRun final : public FrameBackend {
 public:
@@ -229,7 +223,7 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         RealClock clock;
         bool first = true;
         while (true) {
-            LevelRun run(window, renderer, &panel, atlas, store, level, options.seed.value_or(SeedFromClock()));
+            LevelRun run(window, renderer, &panel, atlas, store, level, options.seed.value_or(GameWorld::ClockSeed()));
             LevelRun::Next next = LevelRun::Next::Play;
             while (next == LevelRun::Next::Play) {
                 next = run.Frame(clock.NextFrameDelta());

@@ -53,13 +53,14 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     WireHooks();
 }
 
+std::uint64_t GameWorld::ClockSeed() {
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
+}
+
 void GameWorld::SeedRandom(const Options& options) {
-    std::uint64_t seed = options.seed;
-    if (options.seedFromClock) {
-        const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-        const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
-        seed = static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
-    }
+    const std::uint64_t seed = options.seedFromClock ? ClockSeed() : options.seed;
     Random::engine().Seed(seed);
     // The generator behind URandom's unseeded instances gets its own stream of the same seed.
     URandom::genericRandom().Seed(seed ^ 0x9E3779B97F4A7C15ull);

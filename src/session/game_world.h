@@ -68,6 +68,9 @@ public:
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
+    // A seed from the wall and steady clocks, for games that should differ from run to run.
+    static std::uint64_t ClockSeed();
+
     Scene& scene() { return *scene_; }
     Content& content() { return *content_; }
     Project& project() { return *project_; }
