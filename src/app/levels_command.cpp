@@ -1,13 +1,12 @@
 // `cascade levels check` and `cascade levels show FILE`: the designer's view of the level files.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "app/commands.h"
 #include "app/json_print.h"
+#include "level/level_file_read.h"
 #include "core/content.h"
 #include "level/level_assistant.h"
 #include "level/level_design.h"
@@ -18,18 +17,6 @@
 
 namespace cascade {
 namespace {
-
-std::string ReadLevelFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Not a file on disk: a level of the data folder by name ("level_3" or "level_3.xml").
-    std::string name = std::filesystem::path(file).filename().string();
-    return Resources::LoadText(std::string(LevelAssistant::levelFolder) + name);
-}
 
 // Prints one line for the level ("ok" once its field builds headless), then each of its problems with
 // file and line. The field is built only when no problem is an error. Returns whether the level passed.
@@ -90,10 +77,11 @@ int CheckLevels(const std::vector<std::string>& files) {
 }
 
 int ShowLevel(const std::string& file) {
+    const std::string text = ReadLevelFile(file);
     GameWorld::Options options;
     options.sceneName = "LevelShow";
     GameWorld world(options);
-    const LevelDesign design = LevelDesign::LoadFromText(ReadLevelFile(file), file);
+    const LevelDesign design = LevelDesign::LoadFromText(text, file);
     std::puts(PrintJson(DescribeDesign(design)).c_str());
     return 0;
 }
