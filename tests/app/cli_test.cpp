@@ -122,6 +122,13 @@ TEST_F(DataCopy, LevelsShowPrintsTheDesignAsJson) {
     EXPECT_EQ(design["slotCount"].AsInt(), static_cast<std::int64_t>(design["slots"].AsArray().size()));
 }
 
+TEST(Cli, AnEmptyProfileFolderIsAnError) {
+    const CliRun run = Cascade("--profile '' levels check");
+    EXPECT_NE(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("--profile"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("needs a folder"), std::string::npos) << run.out;
+}
+
 TEST(Cli, AutoplaySummaryIsTheSameForTheSameSeeds) {
     const CliRun first = Cascade("autoplay --level 2 --runs 3 --seed 40 --jobs 3 --json");
     const CliRun second = Cascade("autoplay --level 2 --runs 3 --seed 40 --jobs 1 --json");
