@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
 
     GlobalOptions options;
     app.add_option("--profile", options.profileDirectory, "Folder of the saved profile and settings")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](const std::string& value) { return value.empty() ? std::string("needs a folder, not an empty text") : std::string(); },
+            "DIR"));
     app.add_option("--data", options.dataDirectory, "Folder of the game data (default: data next to the program)")
         ->type_name("DIR");
     app.add_flag("-v,--verbose", options.verbose, "Log everything, not only warnings and errors");

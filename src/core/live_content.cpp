@@ -25,16 +25,21 @@ void ILiveContent::Add(ILiveContent* piece) {
 }
 
 void ILiveContent::Kill() {
-    auto& list = all();
-    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& h) { return h.get() == this; });
-    if (it != list.end()) list.erase(it);
-    listed_ = false;
+    if (listed_) {
+        auto& list = all();
+        const auto it = std::find_if(list.begin(), list.end(), [this](const auto& h) { return h.get() == this; });
+        if (it != list.end()) list.erase(it);
+        listed_ = false;
+    }
     OnKill();
     if (node()) node()->Destroy();
 }
 
 void ILiveContent::KillEverything() {
-    const std::vector<Handle<ILiveContent>> snapshot = all();
+    // Taken out of the list first: otherwise each Kill searches and shifts the whole list, and removing
+    // a field of N pieces costs N².
+    std::vector<Handle<ILiveContent>> snapshot;
+    snapshot.swap(all());
     for (const Handle<ILiveContent>& h : snapshot)
         if (ILiveContent* piece = h.get()) piece->Kill();
     all().clear();

@@ -7,22 +7,23 @@
 #include <fmt/format.h>
 
 #include "core/content.h"
+#include "core/xml_depth.h"
 #include "platform/scene/field_traits.h"
 
 namespace cascade {
 namespace {
 
-int LineOf(std::string_view text, std::ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
-}
+int LineOf(std::string_view text, std::ptrdiff_t offset) { return LineOfOffset(text, offset); }
 
 pugi::xml_document Parse(std::string_view text, std::string_view file) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result)
         throw ContentError(fmt::format("{}:{}: not valid XML: {}", file, LineOf(text, result.offset), result.description()));
+    // Nodes are read recursively; no content file is nested anywhere near this deep.
+    if (const pugi::xml_node deep = FirstTooDeep(doc))
+        throw ContentError(fmt::format("{}:{}: elements nested more than {} deep", file,
+                                       LineOf(text, deep.offset_debug()), maxXmlDepth));
     return doc;
 }
 

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "core/xml_depth.h"
+
 #include "core/number_text.h"
 
 namespace cascade {
@@ -160,8 +162,13 @@ void Parse(pugi::xml_document& document, std::string_view text, std::string_view
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result)
         throw LevelFormatError(
-            fmt::format("{}: not well-formed XML ({} at offset {})", what, result.description(), result.offset));
+            fmt::format("{}: not well-formed XML ({} at line {}, offset {})", what, result.description(),
+                        LineOfOffset(text, result.offset), result.offset));
     if (!document.document_element()) throw LevelFormatError(fmt::format("{}: no root element", what));
+    // The readers walk elements recursively; no level file is nested anywhere near this deep.
+    if (const pugi::xml_node deep = FirstTooDeep(document))
+        throw LevelFormatError(fmt::format("{}: line {}: elements nested more than {} deep", what,
+                                           LineOfOffset(text, deep.offset_debug()), maxXmlDepth));
 }
 
 }  // namespace LevelXml

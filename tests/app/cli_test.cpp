@@ -66,13 +66,41 @@ TEST_F(DataCopy, LevelsCheckPassesOnTheShippedLevels) {
     EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
 }
 
-TEST_F(DataCopy, LevelsCheckStopsAtABrokenLevelNamingFileAndProblem) {
+TEST_F(DataCopy, LevelsCheckReportsEveryBrokenLevelNamingFileAndProblem) {
     Replace("Levels/level_3.xml", " moves=\"22\"", "");
+    Replace("Levels/level_5.xml", "size=\"(8, 9)\"", "size=\"(0, 0)\"");
+    Replace("Levels/level_5.xml", "deep=\"0\"", "deep=\"maybe\"");
     const CliRun run = Cascade("levels check --data " + dir.string());
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find("level_3.xml"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("attribute \"moves\" of <Level> is missing"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("level_4.xml"), std::string::npos) << "it stops at the first error";
+    EXPECT_NE(run.out.find("level_4.xml      7x8"), std::string::npos) << "it goes on after an error\n" << run.out;
+    const std::string level5 = (dir / "Levels/level_5.xml").string();
+    EXPECT_NE(run.out.find(level5 + ":1: error: size (0, 0) is outside 4..12 on a side"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(level5 + ":1: warning: deep=\"maybe\""), std::string::npos) << run.out;
+}
+
+TEST_F(DataCopy, LevelsCheckOfFilesExitsOneOnErrorsOnly) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"moves=\"20\"", "moves=\"20\"", 0, "level_1.xml  6x6      36 slots  4 colours   20 moves  ok"},
+        {"deep=\"0\"", "deep=\"maybe\"", 0, "level_1.xml:1: warning: deep=\"maybe\" is neither"},
+        {"moves=\"20\"", "moves=\"-1\"", 1, "level_1.xml:1: error: moves -1: a level needs at least one move"},
+    };
+    for (const Case& c : cases) {
+        Replace("Levels/level_1.xml", c.from, c.to);
+        const std::string file = (dir / "Levels/level_1.xml").string();
+        const CliRun run = Cascade("levels check " + file + " " + (dir / "Levels/level_2.xml").string());
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("level_2.xml  7x7"), std::string::npos) << run.out;
+        Replace("Levels/level_1.xml", c.to, c.from);
+    }
 }
 
 TEST_F(DataCopy, BrokenContentIsAClearError) {
@@ -92,6 +120,13 @@ TEST_F(DataCopy, LevelsShowPrintsTheDesignAsJson) {
     EXPECT_EQ(design["type"].AsString(), "MatchThreeSwapRule");
     EXPECT_EQ(design["extensions"][0]["type"].AsString(), "Wall");
     EXPECT_EQ(design["slotCount"].AsInt(), static_cast<std::int64_t>(design["slots"].AsArray().size()));
+}
+
+TEST(Cli, AnEmptyProfileFolderIsAnError) {
+    const CliRun run = Cascade("--profile '' levels check");
+    EXPECT_NE(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("--profile"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("needs a folder"), std::string::npos) << run.out;
 }
 
 TEST(Cli, AutoplaySummaryIsTheSameForTheSameSeeds) {

@@ -226,6 +226,32 @@ TEST(ContentFiles, ErrorsNameFileLineAndCause) {
     }
 }
 
+// Nodes are read recursively: a file nested far deeper than any real one is refused with its line,
+// while one at the limit still reads.
+TEST(ContentFiles, DeepNestingIsRefusedNotOverflowed) {
+    auto nested = [](int levels) {
+        std::string text = "<content>\n<prototype name=\"A\">\n";
+        for (int i = 0; i < levels; ++i) text += "<node name=\"n\">";
+        for (int i = 0; i < levels; ++i) text += "</node>";
+        return text + "</prototype></content>";
+    };
+    {
+        Scene scene;
+        Content* content = scene.CreateNode("Content")->AddPart<Content>();
+        try {
+            content->LoadFile(nested(30000), "content/deep.xml");
+            ADD_FAILURE() << "accepted a file 30000 nodes deep";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), "content/deep.xml:3: elements nested more than 256 deep");
+        }
+        EXPECT_TRUE(content->cItems.empty());
+    }
+    Scene scene;
+    Content* content = scene.CreateNode("Content")->AddPart<Content>();
+    content->LoadFile(nested(250), "content/fine.xml");
+    EXPECT_EQ(content->cItems.size(), 1u);
+}
+
 TEST(ContentFiles, DuplicateAcrossFilesNamesBothFiles) {
     Scene scene;
     Content* content = scene.CreateNode("Content")->AddPart<Content>();

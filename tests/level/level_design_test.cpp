@@ -311,3 +311,30 @@ TEST_F(LevelDesignTest, CloneSharesListsButCopiesSlotsGoalsAndExtensions) {
 
 }  // namespace
 }  // namespace cascade
+
+namespace cascade {
+namespace {
+
+// The readers walk elements recursively: a level file nested far deeper than any real one is refused
+// with its file and line, and one nested a little less still reads its parameter text.
+TEST(LevelDesignDepth, DeepNestingIsRefusedNotOverflowed) {
+    auto nested = [](int levels) {
+        std::string inner;
+        for (int i = 0; i < levels; ++i) inner += "<a>";
+        inner += "x";
+        for (int i = 0; i < levels; ++i) inner += "</a>";
+        return ReplaceAll(kDesign, "<param name=\"seed\" value=\"7\"", "<param name=\"deep\">\n" + inner + "</param>\n<param name=\"seed\" value=\"7\"");
+    };
+    try {
+        LevelDesign::LoadFromText(nested(52000), kFile);
+        ADD_FAILURE() << "accepted a file 52000 elements deep";
+    } catch (const LevelFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("level file Levels/level_7.xml: line "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(": elements nested more than 256 deep"), std::string::npos) << e.what();
+    }
+    const LevelDesign fine = LevelDesign::LoadFromText(nested(200), kFile);
+    EXPECT_EQ(fine.Parameters().front().Text, "x");
+}
+
+}  // namespace
+}  // namespace cascade

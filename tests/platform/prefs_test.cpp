@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/profile_paths.h"
@@ -253,6 +256,57 @@ TEST_F(SqliteStoreTest, OpenErrorsNameTheFile) {
     }
 }
 
+// Warnings the store logs while `run` runs.
+std::vector<std::string> WarningsDuring(const std::function<void()>& run) {
+    std::vector<std::string> lines;
+    const int id = Log::AddCallback([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) lines.emplace_back(line);
+    });
+    run();
+    Log::RemoveCallback(id);
+    return lines;
+}
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsKeptAsideAndReported) {
+    std::ofstream(File()).flush();  // 0 bytes, as a full disk or a bad copy leaves it
+    const std::vector<std::string> warnings = WarningsDuring([&] {
+        SqliteStore store(File());
+        store.SetInt("FirstPass", 1);
+    });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the file was empty (0 bytes); kept as"), std::string::npos) << warnings[0];
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(directory_.path()))
+        if (entry.path().filename().string().rfind("prefs.sqlite.empty-", 0) == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside[0]), 0u);
+    EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(SqliteStore(File()).GetInt("FirstPass"), 1);
+    EXPECT_TRUE(WarningsDuring([&] { SqliteStore again(File()); }).empty()) << "a store with data is no empty file";
+}
+
+TEST_F(SqliteStoreTest, ANumberKeyHoldingTextIsReported) {
+    {
+        SqliteStore store(File());
+        store.SetInt("Lives", 5);
+        store.SetFloat("Volume", 0.5f);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE preferences SET value = 'many'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    SqliteStore store(File());
+    std::optional<int64_t> lives;
+    std::vector<std::string> warnings = WarningsDuring([&] { lives = store.GetInt("Lives"); });
+    EXPECT_EQ(lives, 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("key \"Lives\" is an integer but holds a text \"many\"; read as 0"), std::string::npos)
+        << warnings[0];
+    warnings = WarningsDuring([&] { store.GetFloat("Volume"); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("key \"Volume\" is a number but holds a text"), std::string::npos) << warnings[0];
+}
+
 // ---- Crashes -----------------------------------------------------------------------------------
 
 struct CrashCase {
@@ -394,7 +448,7 @@ TEST(ProfileDirectory, CommandLineOverrides) {
     EXPECT_EQ(ResolveProfileDirectory("/srv/profile"), fs::path("/srv/profile"));
     EXPECT_EQ(ResolveProfileDirectory("rel/profile"), fs::current_path() / "rel/profile");
     EXPECT_EQ(ResolveProfileDirectory(std::nullopt), fs::path("/data/xdg/cascade"));
-    EXPECT_EQ(ResolveProfileDirectory(""), fs::path("/data/xdg/cascade"));
+    EXPECT_THROW(ResolveProfileDirectory(""), std::runtime_error) << "an empty folder is a mistake, not the default";
     EXPECT_EQ(PreferenceFilePath("/srv/profile"), fs::path("/srv/profile/prefs.sqlite"));
 }
 

@@ -53,8 +53,10 @@ std::filesystem::path DefaultProfileDirectory() {
 }
 
 std::filesystem::path ResolveProfileDirectory(const std::optional<std::string>& override) {
-    if (override && !override->empty()) return std::filesystem::absolute(*override);
-    return DefaultProfileDirectory();
+    if (!override) return DefaultProfileDirectory();
+    // An empty text is a mistake (an unset variable in a script), never a request for the real profile.
+    if (override->empty()) throw std::runtime_error("--profile needs a folder; an empty one is not accepted");
+    return std::filesystem::absolute(*override);
 }
 
 }  // namespace cascade

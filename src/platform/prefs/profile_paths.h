@@ -19,6 +19,7 @@ std::filesystem::path ProfileDirectoryFor(std::optional<std::string_view> xdgDat
                                           std::optional<std::string_view> home);
 
 // The directory given on the command line (--profile DIR), made absolute; the default without one.
+// Throws std::runtime_error for an empty directory name.
 std::filesystem::path ResolveProfileDirectory(const std::optional<std::string>& override);
 
 inline std::filesystem::path PreferenceFilePath(const std::filesystem::path& profileDirectory) {

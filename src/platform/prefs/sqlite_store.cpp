@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -49,6 +50,16 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string_view(text, static_cast<size_t>(bytes)) : std::string_view();
 }
 
+const char* TypeName(int type) {
+    switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "a text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "nothing";
+    }
+}
+
 }  // namespace
 
 struct SqliteStore::Connection {
@@ -86,6 +97,7 @@ struct SqliteStore::Connection {
                                                        path.string(), directory.string(), error.message()));
             }
         }
+        SetAsideEmptyFile();
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             Fail("cannot open");
         }
@@ -104,6 +116,45 @@ struct SqliteStore::Connection {
         // IMMEDIATE takes the write lock up front, so a commit never finds the file taken.
         begin = Prepare("BEGIN IMMEDIATE");
         commit = Prepare("COMMIT");
+    }
+
+    // SQLite takes a 0-byte file for a new database, so a profile truncated by a full disk or a bad copy
+    // would silently start afresh. The empty file is kept beside the new one and the log says so. A file
+    // with a write-ahead log beside it is left alone: its pages may still be in the log.
+    void SetAsideEmptyFile() const {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) != 0 || error) return;
+        std::filesystem::path wal = path;
+        wal += "-wal";
+        if (std::filesystem::exists(wal, error) && std::filesystem::file_size(wal, error) > 0 && !error) return;
+        const std::filesystem::path aside = FreeAsideName();
+        std::filesystem::rename(path, aside, error);
+        if (error) {
+            Log::Warning("Preference store '{}': the file is empty (0 bytes) and could not be set aside ({}); "
+                         "starting a fresh profile in it",
+                         path.string(), error.message());
+            return;
+        }
+        Log::Warning("Preference store '{}': the file was empty (0 bytes); kept as '{}', starting a fresh profile",
+                     path.string(), aside.string());
+    }
+
+    // "<file>.empty-<UTC time>", with a counter when that name is taken.
+    std::filesystem::path FreeAsideName() const {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+        std::filesystem::path base = path;
+        base += std::string(".empty-") + stamp;
+        std::filesystem::path candidate = base;
+        std::error_code error;
+        for (int n = 2; std::filesystem::exists(candidate, error); ++n) {
+            candidate = base;
+            candidate += "-" + std::to_string(n);
+        }
+        return candidate;
     }
 
     sqlite3_stmt* Prepare(const char* sql) const {
@@ -170,10 +221,22 @@ std::optional<PreferenceValue> SqliteStore::Read(std::string_view key) const {
 
     const std::string_view kind = ColumnText(c.select, 0);
     if (kind == kKindString) return std::string(ColumnText(c.select, 1));
-    if (kind == kKindInt) return static_cast<int64_t>(sqlite3_column_int64(c.select, 1));
+    const int stored = sqlite3_column_type(c.select, 1);
+    if (kind == kKindInt) {
+        // SQLite converts what it can (a text "abc" to 0); the value is read so, and the log says so.
+        if (stored != SQLITE_INTEGER)
+            Log::Warning("Preference store '{}': key \"{}\" is an integer but holds {} \"{}\"; read as {}",
+                         c.path.string(), key, TypeName(stored), ColumnText(c.select, 1),
+                         sqlite3_column_int64(c.select, 1));
+        return static_cast<int64_t>(sqlite3_column_int64(c.select, 1));
+    }
     if (kind == kKindFloat) {
         // SQLite stores a NaN as NULL.
-        if (sqlite3_column_type(c.select, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        if (stored == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER)
+            Log::Warning("Preference store '{}': key \"{}\" is a number but holds {} \"{}\"; read as {}",
+                         c.path.string(), key, TypeName(stored), ColumnText(c.select, 1),
+                         sqlite3_column_double(c.select, 1));
         return static_cast<float>(sqlite3_column_double(c.select, 1));
     }
     return std::nullopt;  // a kind this version does not know

@@ -143,10 +143,12 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
+    // From the back: the child moved or destroyed is most often the one added last, so taking pieces
+    // out of a folder of N stays linear instead of N².
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         if (it->get() == child) {
             std::unique_ptr<Node> owned = std::move(*it);
-            children_.erase(it);
+            children_.erase(std::next(it).base());
             owned->parent_ = nullptr;
             owned->InvalidateWorld();
             return owned;
