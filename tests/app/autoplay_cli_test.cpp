@@ -1,0 +1,163 @@
+// `cascade autoplay` as a designer runs it: what it refuses, and that it neither hangs nor leaves
+// workers behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/json.h"
+
+namespace cascade {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int code = -1;
+    std::string out;
+};
+
+CliRun Cascade(const std::string& arguments) {
+    const std::string command = std::string(CASCADE_TEST_BINARY) + " " + arguments + " 2>&1";
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(AutoplayCli, RefusesBadNumbersInWords) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    for (const Case c : {Case{"--runs 0", "--runs must be at least 1"}, Case{"--runs -3", "--runs must be at least 1"},
+                         Case{"--jobs 0", "--jobs must be at least 1"}, Case{"--jobs -1", "--jobs must be at least 1"},
+                         Case{"--jobs -100", "--jobs must be at least 1"}, Case{"--seed -1", "--seed must be a whole number"},
+                         Case{"--seed ''", "--seed must be a whole number"},
+                         Case{"--seed 18446744073709551616", "--seed must be a whole number"},
+                         Case{"--timeout 0", "--timeout must be above 0"}, Case{"--ci-width 0", "--ci-width must be above 0"}}) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cascade(std::string("autoplay --level 1 ") + c.arguments);
+        EXPECT_EQ(run.code, 1) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
+TEST(AutoplayCli, SeedsPastTheSignedRangeStayPositiveAndWorkersNeverOutnumberRuns) {
+    const CliRun run = Cascade("autoplay --level 2 --runs 2 --jobs 50 --seed 18446744073709551614 --json");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("\"seed\": 18446744073709551614"), std::string::npos) << run.out;
+    const JsonValue root = JSONUtility::Deserialize(run.out);
+    EXPECT_EQ(root["workers"].AsInt(), 2);
+    EXPECT_EQ(root["levels"][0]["runs"].AsInt(), 2);
+}
+
+TEST(AutoplayCli, AGameOverTheWallClockLimitIsTimedOutWithItsSeed) {
+    const CliRun run = Cascade("autoplay --level 1 --runs 2 --seed 7 --jobs 1 --timeout 0.000001");
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find("timed out: seed 7 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("timed out: seed 8 "), std::string::npos) << run.out;
+}
+
+TEST(AutoplayCli, UntilCiStopsAtTheSameRunOnAnyNumberOfWorkers) {
+    const CliRun one = Cascade("autoplay --level 2 --runs 300 --until-ci 0.15 --jobs 1 --json");
+    const CliRun three = Cascade("autoplay --level 2 --runs 300 --until-ci 0.15 --jobs 3 --json");
+    ASSERT_EQ(one.code, 0) << one.out;
+    ASSERT_EQ(three.code, 0) << three.out;
+    const JsonValue a = JSONUtility::Deserialize(one.out)["levels"][0];
+    const JsonValue b = JSONUtility::Deserialize(three.out)["levels"][0];
+    EXPECT_LT(a["runs"].AsInt(), 300);
+    EXPECT_LE((a["winRateHigh"].AsDouble() - a["winRateLow"].AsDouble()) / 2, 0.15);
+    for (const char* key : {"runs", "wins", "winRateLow", "winRateHigh", "movesUsed", "score", "stars"})
+        EXPECT_TRUE(a[key] == b[key]) << key;
+}
+
+// Processes whose parent is `parent`, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> out;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) out.push_back(std::stoi(name));
+    }
+    return out;
+}
+
+// Gone, or a zombie that runs nothing.
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+template <typename Condition>
+bool Within(double seconds, Condition holds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST(AutoplayCli, WorkersEndWithTheParentAndAStopKeepsTheResults) {
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(::testing::Message() << "signal " << signal);
+        const fs::path out = fs::temp_directory_path() / ("cascade-autoplay-stop-" + std::to_string(getpid()));
+        const pid_t parent = fork();
+        ASSERT_GE(parent, 0);
+        if (parent == 0) {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDOUT_FILENO);
+            execl(CASCADE_TEST_BINARY, CASCADE_TEST_BINARY, "autoplay", "--level", "1", "--runs", "1000000", "--jobs",
+                  "2", "--json", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::vector<pid_t> workers;
+        ASSERT_TRUE(Within(20, [&] { return (workers = ChildrenOf(parent)).size() == 2; }));
+        kill(parent, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(parent, &status, 0), parent);
+        for (const pid_t w : workers) EXPECT_TRUE(Within(10, [w] { return Ended(w); })) << "worker " << w << " lives on";
+        if (signal != SIGKILL) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+            std::ifstream in(out);
+            std::stringstream text;
+            text << in.rdbuf();
+            const JsonValue root = JSONUtility::Deserialize(text.str());
+            EXPECT_EQ(root["stoppedBySignal"].AsInt(), signal) << text.str();
+            EXPECT_EQ(root["levels"][0]["level"].AsInt(), 1) << text.str();
+        }
+        fs::remove(out);
+    }
+}
+
+}  // namespace
+}  // namespace cascade
