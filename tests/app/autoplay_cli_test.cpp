@@ -2,6 +2,7 @@
 // workers behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,29 +17,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "core/json.h"
+#include "support/cli_run.h"
 
 namespace cascade {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int code = -1;
-    std::string out;
-};
-
-CliRun Cascade(const std::string& arguments) {
-    const std::string command = std::string(CASCADE_TEST_BINARY) + " " + arguments + " 2>&1";
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(AutoplayCli, RefusesBadNumbersInWords) {
     struct Case {
@@ -157,6 +144,74 @@ TEST(AutoplayCli, WorkersEndWithTheParentAndAStopKeepsTheResults) {
         }
         fs::remove(out);
     }
+}
+
+}  // namespace
+}  // namespace cascade
+
+namespace cascade {
+namespace {
+
+std::vector<std::string> SplitCsvLine(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) {
+            cells.push_back(cell);
+            cell.clear();
+        } else cell += c;
+    }
+    cells.push_back(cell);
+    return cells;
+}
+
+TEST(ReportCli, WritesASelfContainedPageAndACsvWhoseFlagsFollowTheirRules) {
+    const fs::path dir = fs::temp_directory_path() / ("cascade-report-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const CliRun run = Cascade("report --runs 4 --jobs 2 --out " + dir.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::ifstream page(dir / "index.html");
+    std::stringstream html;
+    html << page.rdbuf();
+    EXPECT_EQ(html.str().find("<script"), std::string::npos);
+    EXPECT_EQ(html.str().find("<link"), std::string::npos);
+    EXPECT_EQ(html.str().find("src="), std::string::npos);
+    std::size_t plots = 0;
+    for (std::size_t at = 0; (at = html.str().find("<svg", at)) != std::string::npos; ++at) ++plots;
+    EXPECT_EQ(plots, 3u);
+
+    std::ifstream csv(dir / "levels.csv");
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line));
+    const std::vector<std::string> header = SplitCsvLine(line);
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    int rows = 0;
+    while (std::getline(csv, line)) {
+        const std::vector<std::string> cells = SplitCsvLine(line);
+        ASSERT_EQ(cells.size(), header.size()) << line;
+        ++rows;
+        EXPECT_EQ(std::stoi(cells[column("level")]), rows);
+        EXPECT_EQ(std::stoi(cells[column("runs")]), 4);
+        const int wins = std::stoi(cells[column("wins")]), played = std::stoi(cells[column("played")]);
+        const std::string& flags = cells[column("flags")];
+        EXPECT_EQ(flags.find("unwinnable") != std::string::npos, played > 0 && wins == 0) << line;
+        EXPECT_EQ(flags.find("trivial") != std::string::npos,
+                  played > 0 && wins == played && std::stod(cells[column("moves_mean")]) <= 6.0)
+            << line;
+        EXPECT_NE(html.str().find(fmt::format("<tr><td>{}</td>", rows)), std::string::npos);
+    }
+    EXPECT_GE(rows, 10);
+    fs::remove_all(dir);
+}
+
+TEST(ReportCli, AFolderThatCannotBeMadeIsAnError) {
+    const CliRun run = Cascade("report --runs 1 --out /proc/no-such-folder");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("cannot make the folder /proc/no-such-folder"), std::string::npos) << run.out;
 }
 
 }  // namespace
