@@ -306,7 +306,7 @@ AutoplayResults PlayOnWorkers(const AutoplayPlan& plan) {
     results.workers = static_cast<int>(std::min<std::uint64_t>(
         {static_cast<std::uint64_t>(std::max(1, plan.jobs)), total, static_cast<std::uint64_t>(MaxWorkers())}));
     // A hung game is killed a little after it should have ended itself.
-    const double killAfter = plan.timeoutSeconds + std::max(1.0, plan.timeoutSeconds / 10);
+    const double killAfter = plan.timeoutSeconds + std::clamp(plan.timeoutSeconds / 10, 0.1, 10.0);
     const auto start = Clock::now();
     const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
     StopSignals signals;

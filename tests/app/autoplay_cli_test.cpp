@@ -113,37 +113,78 @@ bool Within(double seconds, Condition holds) {
     return true;
 }
 
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// `cascade autoplay ARGS` in the background with its output going to `out`.
+pid_t StartAutoplay(const fs::path& out, std::vector<std::string> args) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, STDOUT_FILENO);
+    args.insert(args.begin(), {CASCADE_TEST_BINARY, "autoplay"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(CASCADE_TEST_BINARY, argv.data());
+    _exit(127);
+}
+
 TEST(AutoplayCli, WorkersEndWithTheParentAndAStopKeepsTheResults) {
     for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
         SCOPED_TRACE(::testing::Message() << "signal " << signal);
         const fs::path out = fs::temp_directory_path() / ("cascade-autoplay-stop-" + std::to_string(getpid()));
-        const pid_t parent = fork();
+        const pid_t parent = StartAutoplay(out, {"--level", "1", "--runs", "1000000", "--jobs", "2", "--json"});
         ASSERT_GE(parent, 0);
-        if (parent == 0) {
-            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, STDOUT_FILENO);
-            execl(CASCADE_TEST_BINARY, CASCADE_TEST_BINARY, "autoplay", "--level", "1", "--runs", "1000000", "--jobs",
-                  "2", "--json", static_cast<char*>(nullptr));
-            _exit(127);
-        }
         std::vector<pid_t> workers;
         ASSERT_TRUE(Within(20, [&] { return (workers = ChildrenOf(parent)).size() == 2; }));
+        // A stopped worker never reads the end of its jobs: only the death signal can end it, as it
+        // would have to for a worker deep in a long game.
+        for (const pid_t w : workers) kill(w, SIGSTOP);
         kill(parent, signal);
         int status = 0;
         ASSERT_EQ(waitpid(parent, &status, 0), parent);
-        for (const pid_t w : workers) EXPECT_TRUE(Within(10, [w] { return Ended(w); })) << "worker " << w << " lives on";
+        for (const pid_t w : workers) {
+            EXPECT_TRUE(Within(10, [w] { return Ended(w); })) << "worker " << w << " lives on";
+            if (!Ended(w)) kill(w, SIGKILL);  // so a failure leaves nothing behind
+        }
         if (signal != SIGKILL) {
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-            std::ifstream in(out);
-            std::stringstream text;
-            text << in.rdbuf();
-            const JsonValue root = JSONUtility::Deserialize(text.str());
-            EXPECT_EQ(root["stoppedBySignal"].AsInt(), signal) << text.str();
-            EXPECT_EQ(root["levels"][0]["level"].AsInt(), 1) << text.str();
+            const JsonValue root = JSONUtility::Deserialize(ReadAll(out));
+            EXPECT_EQ(root["stoppedBySignal"].AsInt(), signal) << ReadAll(out);
+            EXPECT_EQ(root["levels"][0]["level"].AsInt(), 1) << ReadAll(out);
         }
         fs::remove(out);
     }
+}
+
+TEST(AutoplayCli, AHungWorkerIsKilledItsGameTimedOutAndAnotherWorkerTakesOver) {
+    const fs::path out = fs::temp_directory_path() / ("cascade-autoplay-hung-" + std::to_string(getpid()));
+    const pid_t parent = StartAutoplay(out, {"--level", "1", "--runs", "1000000", "--jobs", "1", "--timeout", "0.3", "--json"});
+    ASSERT_GE(parent, 0);
+    std::vector<pid_t> first;
+    ASSERT_TRUE(Within(20, [&] { return (first = ChildrenOf(parent)).size() == 1; }));
+    kill(first[0], SIGSTOP);
+    std::vector<pid_t> next;
+    EXPECT_TRUE(Within(20, [&] {
+        next = ChildrenOf(parent);
+        return next.size() == 1 && next[0] != first[0];
+    }));
+    EXPECT_TRUE(Ended(first[0]));
+    if (!Ended(first[0])) kill(first[0], SIGKILL);
+    kill(parent, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(parent, &status, 0), parent);
+    const JsonValue level = JSONUtility::Deserialize(ReadAll(out))["levels"][0];
+    ASSERT_EQ(level["timedOut"].Size(), 1u) << ReadAll(out);
+    EXPECT_TRUE(level["timedOut"][0]["seed"].IsInt());
+    EXPECT_GE(level["timedOut"][0]["after"].AsDouble(), 0.3);
+    fs::remove(out);
 }
 
 }  // namespace
