@@ -34,15 +34,16 @@ struct Job {
     std::uint64_t seed = 0;
 };
 
-// The result travels from the worker as one line of text.
-std::string Encode(const AutoplayOutcome& o) {
+}  // namespace
+
+std::string EncodeOutcome(const AutoplayOutcome& o) {
     std::string detail = o.detail;
     std::replace(detail.begin(), detail.end(), '\n', ' ');
     return fmt::format("{} {} {} {} {:.6f} {:.6f} {} {}\n", static_cast<int>(o.kind), o.movesUsed, o.score, o.stars,
                        o.simulatedSeconds, o.wallSeconds, o.frames, detail);
 }
 
-AutoplayOutcome Decode(const std::string& line) {
+AutoplayOutcome DecodeOutcome(const std::string& line) {
     AutoplayOutcome o;
     int kind = 0;
     long long frames = 0;
@@ -59,6 +60,8 @@ AutoplayOutcome Decode(const std::string& line) {
     while (!o.detail.empty() && (o.detail.back() == '\n' || o.detail.back() == ' ')) o.detail.pop_back();
     return o;
 }
+
+namespace {
 
 // Writes all of `text` to `fd`; false when the other end is gone.
 bool WriteAll(int fd, const std::string& text) {
@@ -90,7 +93,7 @@ bool WriteAll(int fd, const std::string& text) {
             const std::string line = pending.substr(0, newline);
             pending.erase(0, newline + 1);
             if (std::sscanf(line.c_str(), "%d %llu", &level, &seed) != 2) _exit(3);
-            if (!WriteAll(results, Encode(PlayLevelOnce(level, seed, agent, limits)))) _exit(0);
+            if (!WriteAll(results, EncodeOutcome(PlayLevelOnce(level, seed, agent, limits)))) _exit(0);
         }
         const ssize_t n = read(jobs, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -213,7 +216,7 @@ public:
         std::uint64_t left = 0;
         for (std::size_t i = levelIndex_; i < plan_.levels.size(); ++i) {
             const LevelProgress& p = progress_.count(plan_.levels[i]) ? progress_.at(plan_.levels[i]) : LevelProgress{};
-            left += static_cast<std::uint64_t>(plan_.runs - p.issued);
+            for (int r = p.issued; r < plan_.runs; ++r) left += InShard(r) ? 1 : 0;
         }
         return left;
     }
@@ -222,9 +225,9 @@ public:
         while (levelIndex_ < plan_.levels.size()) {
             const int level = plan_.levels[levelIndex_];
             LevelProgress& p = progress_[level];
-            if (p.issued < plan_.runs && !p.settledAt) {
+            while (p.issued < plan_.runs && !p.settledAt) {
                 const int index = p.issued++;
-                return Job{level, index, plan_.seed + static_cast<std::uint64_t>(index)};
+                if (InShard(index)) return Job{level, index, plan_.seed + static_cast<std::uint64_t>(index)};
             }
             ++levelIndex_;
         }
@@ -266,6 +269,8 @@ public:
     }
 
 private:
+    bool InShard(int index) const { return index % plan_.shardCount == plan_.shardIndex; }
+
     const AutoplayPlan& plan_;
     std::size_t levelIndex_ = 0;
     std::size_t done_ = 0;
@@ -374,7 +379,7 @@ AutoplayResults PlayOnWorkers(const AutoplayPlan& plan) {
                 w.output.append(buffer, static_cast<std::size_t>(n));
                 std::size_t newline;
                 while ((newline = w.output.find('\n')) != std::string::npos && w.current) {
-                    jobs.Record(*w.current, Decode(w.output.substr(0, newline + 1)));
+                    jobs.Record(*w.current, DecodeOutcome(w.output.substr(0, newline + 1)));
                     w.output.erase(0, newline + 1);
                     w.current.reset();
                     assign(w);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/autoplay_summary.h"
@@ -20,6 +21,10 @@ struct AutoplayPlan {
     double timeoutSeconds = 120.0;
     double untilHalfWidth = 0.0;  // above 0: a level stops once its win rate's interval is this narrow
     bool progress = false;
+    // Only the runs whose index (from 0) modulo `shardCount` is `shardIndex`: disjoint slices for
+    // separate machines, put back together by `cascade autoplay merge`.
+    int shardIndex = 0;
+    int shardCount = 1;
 };
 
 struct AutoplayResults {
@@ -31,6 +36,10 @@ struct AutoplayResults {
 };
 
 AutoplayResults PlayOnWorkers(const AutoplayPlan& plan);
+
+// A game's result as the one line of text it travels as (from a worker, and in partial results).
+std::string EncodeOutcome(const AutoplayOutcome& o);
+AutoplayOutcome DecodeOutcome(const std::string& line);
 
 // The most workers this process can feed: two pipes each within the open-file limit.
 int MaxWorkers();

@@ -74,6 +74,34 @@ TEST(AutoplayCli, UntilCiStopsAtTheSameRunOnAnyNumberOfWorkers) {
         EXPECT_TRUE(a[key] == b[key]) << key;
 }
 
+TEST(AutoplayCli, SlicesMergeIntoTheSummaryOfOneRunOfAllSeeds) {
+    const fs::path dir = fs::temp_directory_path() / ("cascade-shards-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string files;
+    for (const char* shard : {"2/3", "1/3", "3/3"}) {
+        const fs::path file = dir / (std::string(1, shard[0]) + ".json");
+        const CliRun part = Cascade(std::string("autoplay --level 5 --runs 7 --seed 30 --jobs 2 --shard ") + shard);
+        ASSERT_EQ(part.code, 0) << part.out;
+        std::ofstream(file) << part.out;
+        files += " " + file.string();
+    }
+    const CliRun merged = Cascade("autoplay merge --json" + files);
+    const CliRun single = Cascade("autoplay --level 5 --runs 7 --seed 30 --jobs 3 --json");
+    ASSERT_EQ(merged.code, 0) << merged.out;
+    ASSERT_EQ(single.code, 0) << single.out;
+    JsonValue a = JSONUtility::Deserialize(merged.out)["levels"][0];
+    JsonValue b = JSONUtility::Deserialize(single.out)["levels"][0];
+    EXPECT_EQ(a["runs"].AsInt(), 7);
+    a.Set("wallSecondsPerRun", 0);
+    b.Set("wallSecondsPerRun", 0);
+    EXPECT_TRUE(a == b) << merged.out << "\n" << single.out;
+
+    const CliRun missing = Cascade("autoplay merge " + (dir / "1.json").string() + " " + (dir / "3.json").string());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("slice 2/3 is missing"), std::string::npos) << missing.out;
+    fs::remove_all(dir);
+}
+
 // Processes whose parent is `parent`, from /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
     std::vector<pid_t> out;
