@@ -154,7 +154,11 @@ Worker StartWorker(const AutoplayPlan& plan, const std::vector<Worker>& others, 
     std::fflush(stderr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid < 0) {
+        const int error = errno;
+        for (int fd : {toWorker[0], toWorker[1], fromWorker[0], fromWorker[1]}) close(fd);
+        throw std::runtime_error(std::string("fork: ") + std::strerror(error));
+    }
     if (pid == 0) {
         // A worker never outlives the parent, however the parent ends; and if it already has, stop.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -347,7 +351,15 @@ AutoplayResults PlayOnWorkers(const AutoplayPlan& plan) {
         }
     };
     for (int i = 0; i < results.workers; ++i) {
-        pool.push_back(StartWorker(plan, pool, signals));
+        try {
+            pool.push_back(StartWorker(plan, pool, signals));
+        } catch (const std::runtime_error& e) {
+            if (pool.empty()) throw;
+            // The system gives no more processes or pipes: play on with the workers there are.
+            std::fprintf(stderr, "cascade autoplay: %s; playing on %zu workers\n", e.what(), pool.size());
+            results.workers = static_cast<int>(pool.size());
+            break;
+        }
         assign(pool.back());
     }
     for (;;) {
