@@ -193,7 +193,7 @@ TEST(AutoplayCli, WorkersEndWithTheParentAndAStopKeepsTheResults) {
 
 TEST(AutoplayCli, AHungWorkerIsKilledItsGameTimedOutAndAnotherWorkerTakesOver) {
     const fs::path out = fs::temp_directory_path() / ("cascade-autoplay-hung-" + std::to_string(getpid()));
-    const pid_t parent = StartAutoplay(out, {"--level", "1", "--runs", "1000000", "--jobs", "1", "--timeout", "0.3", "--json"});
+    const pid_t parent = StartAutoplay(out, {"--level", "1", "--runs", "1000000", "--jobs", "1", "--timeout", "0.5", "--json"});
     ASSERT_GE(parent, 0);
     std::vector<pid_t> first;
     ASSERT_TRUE(Within(20, [&] { return (first = ChildrenOf(parent)).size() == 1; }));
@@ -211,7 +211,7 @@ TEST(AutoplayCli, AHungWorkerIsKilledItsGameTimedOutAndAnotherWorkerTakesOver) {
     const JsonValue level = JSONUtility::Deserialize(ReadAll(out))["levels"][0];
     ASSERT_EQ(level["timedOut"].Size(), 1u) << ReadAll(out);
     EXPECT_TRUE(level["timedOut"][0]["seed"].IsInt());
-    EXPECT_GE(level["timedOut"][0]["after"].AsDouble(), 0.3);
+    EXPECT_GE(level["timedOut"][0]["after"].AsDouble(), 0.5);
     fs::remove(out);
 }
 
