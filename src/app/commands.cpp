@@ -31,6 +31,7 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
 void RegisterLevelsCommand(CLI::App& app);
 void RegisterAutoplayCommand(CLI::App& app);
 void RegisterScreenshotCommand(CLI::App& app);
+void RegisterReportCommand(CLI::App& app);
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global);
 int RunPlayDefault(const GlobalOptions& global);
 
@@ -38,6 +39,7 @@ void RegisterCommands(CLI::App& app, GlobalOptions& options) {
     app.fallthrough();
     RegisterLevelsCommand(app);
     RegisterAutoplayCommand(app);
+    RegisterReportCommand(app);
     RegisterScreenshotCommand(app);
     RegisterPlayCommand(app, options);
     CLI::App* check = app.add_subcommand("check", "A quick headless check of the engine and the first level");

@@ -28,6 +28,7 @@ const char* ToString(AutoplayOutcome::Kind kind) {
         case AutoplayOutcome::Kind::Stuck: return "stuck";
         case AutoplayOutcome::Kind::NotPlayable: return "not playable";
         case AutoplayOutcome::Kind::Error: return "error";
+        case AutoplayOutcome::Kind::TimedOut: return "timed out";
     }
     return "?";
 }
@@ -78,6 +79,11 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     }
     bool workerStarted = false;
 
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto pastWallLimit = [&] {
+        return limits.wallSeconds > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() > limits.wallSeconds;
+    };
     FixedClock clock;
     PlayingMode lastMode = rule->GetMode();
     double lastChange = 0.0;
@@ -100,6 +106,11 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
             outcome.kind = AutoplayOutcome::Kind::Stuck;
             outcome.detail = fmt::format("no mode change for {:.0f} s in {}", limits.idleSeconds, ToString(mode));
             break;
+        }
+        if (pastWallLimit()) {
+            outcome.kind = AutoplayOutcome::Kind::TimedOut;
+            outcome.detail = fmt::format("past {:g} s of wall clock in {}", limits.wallSeconds, ToString(mode));
+            return outcome;
         }
         if (scene.time().frameCount >= limits.maxFrames) {
             outcome.kind = AutoplayOutcome::Kind::Stuck;

@@ -10,7 +10,7 @@ namespace cascade {
 enum class AutoplayAgent { Best, Random };
 
 struct AutoplayOutcome {
-    enum class Kind { Won, Lost, Stuck, NotPlayable, Error };
+    enum class Kind { Won, Lost, Stuck, NotPlayable, Error, TimedOut };
     Kind kind = Kind::Error;
     int movesUsed = 0;
     int score = 0;
@@ -26,6 +26,9 @@ struct AutoplayLimits {
     double idleSeconds = 60.0;
     // And so is one past this many frames (30 simulated minutes).
     std::int64_t maxFrames = 60LL * 60 * 30;
+    // A run that takes longer than this on the wall clock is timed out (0: no limit). It is checked
+    // between frames; what a single frame takes is the caller's to bound.
+    double wallSeconds = 0.0;
 };
 
 // Plays level `level` (from 1) of the level list in the data folder. Never throws.

@@ -14,29 +14,13 @@
 #include <fmt/format.h>
 
 #include "core/json.h"
+#include "support/cli_run.h"
 #include "rules/autoplay.h"
 
 namespace cascade {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int code = -1;
-    std::string out;
-};
-
-CliRun Cascade(const std::string& arguments) {
-    const std::string command = std::string(CASCADE_TEST_BINARY) + " " + arguments + " 2>&1";
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class DataCopy : public ::testing::Test {
 protected:
