@@ -51,6 +51,7 @@ int PrintResults(const AutoplayResults& r, const std::string& agent, std::uint64
 
 int RunAutoplay(const AutoplayOptions& o, bool jobsGiven) {
     AutoplayPlan plan = MakePlan(o.common, o.all ? AllLevels() : std::vector<int>{o.level}, jobsGiven);
+    if (RefuseBrokenLevels(plan.levels, "cascade autoplay")) return 1;
     if (!o.shard.empty()) {
         const auto shard = ParseShard(o.shard);
         plan.shardIndex = shard->first;

@@ -1,6 +1,7 @@
 #include "app/autoplay_options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "app/commands.h"
 #include "platform/resources/resources.h"
 
 namespace cascade {
@@ -78,6 +80,14 @@ std::vector<int> AllLevels() {
     const int count = CountLevels();
     for (int n = 1; n <= count; ++n) levels.push_back(n);
     return levels;
+}
+
+bool RefuseBrokenLevels(const std::vector<int>& levels, const char* command) {
+    const std::vector<std::string> errors = LevelErrors(levels);
+    if (errors.empty()) return false;
+    std::fprintf(stderr, "%s: not played, the level check rejects what follows (see cascade levels check):\n", command);
+    for (const std::string& e : errors) std::fprintf(stderr, "    %s\n", e.c_str());
+    return true;
 }
 
 int ExitCode(const AutoplayResults& r) {

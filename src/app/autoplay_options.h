@@ -30,6 +30,9 @@ std::optional<std::string> ValidateAutoplay(const AutoplayCommonOptions& o, bool
 void AddAutoplayOptions(CLI::App* cmd, AutoplayCommonOptions& o, CLI::Option** jobs);
 AutoplayPlan MakePlan(const AutoplayCommonOptions& o, std::vector<int> levels, bool jobsGiven);
 std::vector<int> AllLevels();
+// Prints the level check's errors of these levels to stderr under the command's name and says whether
+// there were any: a level the check rejects is not played.
+bool RefuseBrokenLevels(const std::vector<int>& levels, const char* command);
 // 0 when every game ended, 2 when some failed, 128 + the signal when a stop cut the play short.
 int ExitCode(const AutoplayResults& r);
 

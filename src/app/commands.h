@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +24,10 @@ void RegisterCommands(CLI::App& app, GlobalOptions& options);
 void AddCommandAction(CLI::App* command, std::function<int()> action);
 // Runs the action of the sub-command that was given; nullopt when none was.
 std::optional<int> RunParsedCommand();
+
+// The errors of `cascade levels check` in the list's levels of these numbers ("FILE:LINE: error: …");
+// none when they can all be played. Numbers outside the list are left to the caller.
+std::vector<std::string> LevelErrors(const std::vector<int>& numbers);
 
 // `cascade` without a sub-command.
 int RunGame(const GlobalOptions& options);

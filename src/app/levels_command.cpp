@@ -18,6 +18,14 @@
 namespace cascade {
 namespace {
 
+// The text of the list's level N as the game loads it, and the path to show for it.
+std::optional<std::string> ListedLevelText(LevelAssistant& levels, int n, std::string& shownFile) {
+    const std::string file = levels.GetDesign(n)->strFileName;
+    shownFile = (Resources::DataDirectory() / LevelAssistant::levelFolder / file).string();
+    const std::string stem = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
+    return Resources::TryLoadText(std::string(LevelAssistant::levelFolder) + stem);
+}
+
 // Prints one line for the level ("ok" once its field builds headless), then each of its problems with
 // file and line. The field is built only when no problem is an error. Returns whether the level passed.
 bool CheckOneLevel(GameWorld& world, const std::string& label, std::string_view text, const std::string& shownFile) {
@@ -59,13 +67,11 @@ int CheckLevels(const std::vector<std::string>& files) {
     }
     LevelAssistant& levels = world.levels();
     const int count = static_cast<int>(levels.designs.size());
-    const std::filesystem::path folder = Resources::DataDirectory() / LevelAssistant::levelFolder;
     std::printf("%d levels in %s\n", count, (Resources::DataDirectory() / "level/leveldata.xml").string().c_str());
     for (int n = 1; n <= count; ++n) {
         const std::string file = levels.GetDesign(n)->strFileName;
-        const std::string shownFile = (folder / file).string();
-        const std::string stem = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
-        const std::optional<std::string> text = Resources::TryLoadText(std::string(LevelAssistant::levelFolder) + stem);
+        std::string shownFile;
+        const std::optional<std::string> text = ListedLevelText(levels, n, shownFile);
         if (!text) {
             std::printf("%3d  %-15s  error: the level list names %s, which cannot be read\n", n, file.c_str(), shownFile.c_str());
             allPassed = false;
@@ -87,6 +93,26 @@ int ShowLevel(const std::string& file) {
 }
 
 }  // namespace
+
+std::vector<std::string> LevelErrors(const std::vector<int>& numbers) {
+    GameWorld::Options options;
+    options.sceneName = "LevelCheck";
+    GameWorld world(options);
+    LevelAssistant& levels = world.levels();
+    std::vector<std::string> errors;
+    for (const int n : numbers) {
+        if (n < 1 || n > static_cast<int>(levels.designs.size())) continue;  // told apart by the player itself
+        std::string shownFile;
+        const std::optional<std::string> text = ListedLevelText(levels, n, shownFile);
+        if (!text) {
+            errors.push_back(fmt::format("{}: error: level {} of the list cannot be read", shownFile, n));
+            continue;
+        }
+        for (const LevelProblem& problem : CheckLevelText(*text, shownFile).problems)
+            if (problem.error()) errors.push_back(FormatProblem(problem, shownFile));
+    }
+    return errors;
+}
 
 void RegisterLevelsCommand(CLI::App& app) {
     CLI::App* levels = app.add_subcommand("levels", "Check and inspect the level files");

@@ -28,13 +28,14 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 int RunReport(const ReportOptions& o, bool jobsGiven) {
+    const AutoplayPlan plan = MakePlan(o.common, AllLevels(), jobsGiven);
+    if (RefuseBrokenLevels(plan.levels, "cascade report")) return 1;
     std::error_code error;
     std::filesystem::create_directories(o.out, error);
     if (error || !std::filesystem::is_directory(o.out)) {
         std::fprintf(stderr, "cascade report: cannot make the folder %s\n", o.out.c_str());
         return 1;
     }
-    const AutoplayPlan plan = MakePlan(o.common, AllLevels(), jobsGiven);
     const AutoplayResults r = PlayOnWorkers(plan);
     const std::vector<LevelFigures> figures = MakeFigures(r.levels);
     const std::filesystem::path dir(o.out);

@@ -87,6 +87,24 @@ TEST_F(DataCopy, LevelsCheckOfFilesExitsOneOnErrorsOnly) {
     }
 }
 
+TEST_F(DataCopy, AutoplayAndReportRefuseALevelTheCheckRejects) {
+    Replace("Levels/level_2.xml", "<slot position=\"(0, 1)\">", "<slot position=\"(0, 0)\">");
+    const std::string level2 = (dir / "Levels/level_2.xml").string();
+    const CliRun refused = Cascade("--data " + dir.string() + " autoplay --level 2 --runs 2 --jobs 1");
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("not played"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find(level2 + ":"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("slot (0, 0) is given again"), std::string::npos) << refused.out;
+    const CliRun all = Cascade("--data " + dir.string() + " autoplay --all --runs 1 --jobs 1");
+    EXPECT_EQ(all.code, 1) << all.out;
+    const std::filesystem::path out = dir / "report";
+    const CliRun report = Cascade("--data " + dir.string() + " report --runs 1 --jobs 1 --out " + out.string());
+    EXPECT_EQ(report.code, 1) << report.out;
+    EXPECT_FALSE(std::filesystem::exists(out)) << "nothing is written for a refused run";
+    const CliRun other = Cascade("--data " + dir.string() + " autoplay --level 1 --runs 2 --jobs 1");
+    EXPECT_EQ(other.code, 0) << "a sound level still plays\n" << other.out;
+}
+
 TEST_F(DataCopy, BrokenContentIsAClearError) {
     Replace("content/chips.xml", "<part class=\"SimpleChip\"", "<part class=\"SimpleChipp\"");
     const CliRun run = Cascade("levels check --data " + dir.string());
