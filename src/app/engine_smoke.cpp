@@ -57,6 +57,8 @@ int RunEngineSmoke(const GlobalOptions& options) {
     std::printf("level 1 by the automatic player: %s, %d moves, score %d, %d stars, %.1f s of play in %.2f s\n",
                 ToString(game.kind), game.movesUsed, game.score, game.stars, game.simulatedSeconds, game.wallSeconds);
     if (!game.detail.empty()) std::printf("  %s\n", game.detail.c_str());
+    // The settings live in a world, so the store is opened once the engine run's scene exists.
+    Scene scene("Smoke");
     const auto profile = PreferenceFilePath(ResolveProfileDirectory(options.profileDirectory));
     Preferences::Install(std::make_unique<SqliteStore>(profile));
     PreferenceStore& prefs = Preferences::store();
@@ -64,7 +66,6 @@ int RunEngineSmoke(const GlobalOptions& options) {
     prefs.SetInt("launches", launches);
     prefs.Flush();
 
-    Scene scene("Smoke");
     FixedClock clock;
     NullBackend backend;
     scene.SetBackend(&backend);

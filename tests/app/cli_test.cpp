@@ -124,6 +124,16 @@ TEST_F(DataCopy, LevelsShowPrintsTheDesignAsJson) {
     EXPECT_EQ(design["slotCount"].AsInt(), static_cast<std::int64_t>(design["slots"].AsArray().size()));
 }
 
+TEST_F(DataCopy, QuickCheckPassesAndCountsItsStartsInTheProfile) {
+    const std::string profile = (dir / "profile").string();
+    for (const char* starts : {"started 1 times", "started 2 times"}) {
+        const CliRun run = Cascade("--profile " + profile + " check");
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find("20 pieces dropped, 20 landed"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(starts), std::string::npos) << run.out;
+    }
+}
+
 TEST(Cli, AnEmptyProfileFolderIsAnError) {
     const CliRun run = Cascade("--profile '' levels check");
     EXPECT_NE(run.code, 0) << run.out;
