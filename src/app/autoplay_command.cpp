@@ -3,6 +3,7 @@
 // the next), with a progress bar and a summary per level.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 struct AutoplayOptions {
     AutoplayCommonOptions common;
-    int level = 0;
+    std::vector<int> levels;  // in the order given; --level may be repeated
     bool all = false;
     bool json = false;
     std::string shard;
@@ -50,7 +51,7 @@ int PrintResults(const AutoplayResults& r, const std::string& agent, std::uint64
 }
 
 int RunAutoplay(const AutoplayOptions& o, bool jobsGiven) {
-    AutoplayPlan plan = MakePlan(o.common, o.all ? AllLevels() : std::vector<int>{o.level}, jobsGiven);
+    AutoplayPlan plan = MakePlan(o.common, o.all ? AllLevels() : o.levels, jobsGiven);
     if (RefuseBrokenLevels(plan.levels, "cascade autoplay")) return 1;
     if (!o.shard.empty()) {
         const auto shard = ParseShard(o.shard);
@@ -62,6 +63,16 @@ int RunAutoplay(const AutoplayOptions& o, bool jobsGiven) {
     std::puts(PrintJson(PartialResults(plan, o.common.agent, r)).c_str());
     std::fflush(stdout);
     return ExitCode(r);
+}
+
+std::optional<std::string> ValidateLevels(const std::vector<int>& levels) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] <= 0) return fmt::format("--level must be a level number from 1, not {}", levels[i]);
+        // A level twice would be played twice and summed into one line of twice the runs.
+        for (std::size_t j = 0; j < i; ++j)
+            if (levels[j] == levels[i]) return fmt::format("--level {} is given twice", levels[i]);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ValidateShard(const AutoplayOptions& o) {
@@ -94,7 +105,7 @@ void RegisterMergeCommand(CLI::App* autoplay) {
 void RegisterAutoplayCommand(CLI::App& app) {
     auto options = std::make_shared<AutoplayOptions>();
     CLI::App* cmd = app.add_subcommand("autoplay", "Let the automatic player play a level (or all) headless, many seeds");
-    auto* level = cmd->add_option("--level", options->level, "Level number, from 1");
+    auto* level = cmd->add_option("--level", options->levels, "Level numbers, from 1 (--level 1 --level 2, or --level 1 2)");
     cmd->add_flag("--all", options->all, "Play every level of the list")->excludes(level);
     CLI::Option* jobs = nullptr;
     AddAutoplayOptions(cmd, options->common, &jobs);
@@ -102,11 +113,12 @@ void RegisterAutoplayCommand(CLI::App& app) {
     cmd->add_option("--shard", options->shard, "Play only slice I of N of the runs and print its partial results (JSON)");
     RegisterMergeCommand(cmd);  // first: its action is the one to run when both are parsed
     AddCommandAction(cmd, [options, jobs] {
-        if (!options->all && options->level <= 0) {
+        if (!options->all && options->levels.empty()) {
             std::fprintf(stderr, "cascade autoplay: give --level N (from 1) or --all\n");
             return 1;
         }
-        auto problem = ValidateAutoplay(options->common, jobs->count() > 0);
+        auto problem = ValidateLevels(options->levels);
+        if (!problem) problem = ValidateAutoplay(options->common, jobs->count() > 0);
         if (!problem) problem = ValidateShard(*options);
         if (problem) {
             std::fprintf(stderr, "cascade autoplay: %s\n", problem->c_str());

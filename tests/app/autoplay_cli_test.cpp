@@ -102,6 +102,64 @@ TEST(AutoplayCli, SlicesMergeIntoTheSummaryOfOneRunOfAllSeeds) {
     fs::remove_all(dir);
 }
 
+TEST(AutoplayCli, RefusesLevelListsThatCannotBePlayedAsGiven) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    for (const Case c : {Case{"--level 0", "--level must be a level number from 1, not 0"},
+                         Case{"--level 2 --level -1", "--level must be a level number from 1, not -1"},
+                         Case{"--level 2 --level 3 --level 2", "--level 2 is given twice"},
+                         Case{"--level 1 --all", "--level excludes --all"}, Case{"--seed 3", "give --level N"}}) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = Cascade(std::string("autoplay --runs 2 ") + c.arguments);
+        EXPECT_NE(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
+// Several levels in one play keep the order given, each as it plays alone, and their slices merge back.
+TEST(AutoplayCli, SeveralLevelsPlayInTheOrderGivenAndTheirSlicesMergeBack) {
+    const CliRun both = Cascade("autoplay --level 3 --level 1 --runs 5 --seed 11 --jobs 2 --json");
+    ASSERT_EQ(both.code, 0) << both.out;
+    JsonValue levels = JSONUtility::Deserialize(both.out)["levels"];
+    ASSERT_EQ(levels.AsArray().size(), 2u) << both.out;
+    for (int i : {0, 1}) {
+        const int number = i == 0 ? 3 : 1;
+        const CliRun alone = Cascade(fmt::format("autoplay --level {} --runs 5 --seed 11 --jobs 1 --json", number));
+        ASSERT_EQ(alone.code, 0) << alone.out;
+        JsonValue a = levels[i];
+        JsonValue b = JSONUtility::Deserialize(alone.out)["levels"][0];
+        EXPECT_EQ(a["level"].AsInt(), number);
+        a.Set("wallSecondsPerRun", 0);
+        b.Set("wallSecondsPerRun", 0);
+        EXPECT_TRUE(a == b) << both.out << "\n" << alone.out;
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("cascade-level-shards-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string files;
+    for (const char* shard : {"1/2", "2/2"}) {
+        const fs::path file = dir / (std::string(1, shard[0]) + ".json");
+        const CliRun part = Cascade(std::string("autoplay --level 3 --level 1 --runs 5 --seed 11 --shard ") + shard);
+        ASSERT_EQ(part.code, 0) << part.out;
+        std::ofstream(file) << part.out;
+        files += " " + file.string();
+    }
+    const CliRun merged = Cascade("autoplay merge --json" + files);
+    fs::remove_all(dir);
+    ASSERT_EQ(merged.code, 0) << merged.out;
+    JsonValue m = JSONUtility::Deserialize(merged.out)["levels"];
+    ASSERT_EQ(m.AsArray().size(), 2u) << merged.out;
+    for (int i : {0, 1}) {
+        JsonValue a = m[i];
+        JsonValue b = levels[i];
+        a.Set("wallSecondsPerRun", 0);
+        b.Set("wallSecondsPerRun", 0);
+        EXPECT_TRUE(a == b) << merged.out << "\n" << both.out;
+    }
+}
+
 // Processes whose parent is `parent`, from /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
     std::vector<pid_t> out;
