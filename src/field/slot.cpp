@@ -348,14 +348,15 @@ IChipPhysic* PhysicOf(const SessionInfo& session) {
 }  // namespace
 
 bool Slot::MayPassChipOn() const {
-    // Every test only reads, so the cheap and selective ones go first.
-    if (!gravity || block || falling.empty()) return false;
+    // Every test only reads, so the cheap and selective ones go first: the game's mode, the same for
+    // every slot, before anything of this slot is touched.
     const LevelRule* rule = LevelRule::current();
     if (!rule || rule->GetMode() != PlayingMode::Gravity) return false;
-    const IChip* c = chip();
-    if (!c) return false;
     const SessionInfo* session = SessionInfo::current();
     if (!session || !session->isPlaying) return false;
+    if (!gravity || block || falling.empty()) return false;
+    const IChip* c = chip();
+    if (!c) return false;
     const IChipPhysic* physic = PhysicOf(*session);
     if (!physic || !physic->MayFall(this)) return false;
     if (ISlotContent::AnyGravityLocker()) return false;
