@@ -69,6 +69,9 @@ target_link_options(cascade PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
+# Emscripten's linker runs JavaScript tools on the system's node, whose modules Debian keeps here; set
+# for the link itself, so `cmake --build build/web-cmake` works without scripts/web around it.
+set_property(TARGET cascade PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_property(TARGET cascade APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js" ${CASCADE_DATA_FILES})
 
 # Our own page: Emscripten's would need its minifier, which fails on this output at -O2.

@@ -211,6 +211,7 @@ struct WindowGame::State {
     void SaveWhenHidden() {
         // Called from inside the event system, where nothing may be thrown.
         try {
+            Log::Debug("the window was hidden: saving");
             store->Flush();
         } catch (const std::exception& e) {
             Log::Error("saving when hidden: {}", e.what());
@@ -241,7 +242,5 @@ bool WindowGame::Frame() {
     if (next == LevelRun::Next::NextLevel) s.level = s.level >= LevelCount() ? 1 : s.level + 1;
     return true;
 }
-
-void WindowGame::Flush() { state_->store->Flush(); }
 
 }  // namespace cascade

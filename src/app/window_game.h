@@ -38,8 +38,6 @@ public:
     // Plays one frame; false once the player has quit (everything is saved then). Throws what the
     // level's start or the renderer throws.
     bool Frame();
-    // Saves what the player did so far: the window was hidden and may never come back.
-    void Flush();
 
 private:
     struct State;

@@ -1,10 +1,10 @@
 #include "platform/prefs/profile_store.h"
 
+#include <exception>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
-
-#include <exception>
 
 #include "platform/log.h"
 #include "platform/prefs/profile_paths.h"
