@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/float_chars.h"
+
 namespace cascade {
 namespace {
 
@@ -149,22 +151,10 @@ void AppendFloat(Float value, int precision, std::string& out) {
         out += value < 0 ? "-Infinity" : "Infinity";
         return;
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));  // "-d.ddde+XX"
-    if (text.front() == '-') {
-        out += '-';
-        text.remove_prefix(1);
-    }
-    const size_t exponentAt = text.find('e');
-    std::string digits;
-    for (const char c : text.substr(0, exponentAt)) {
-        if (c != '.') digits += c;
-    }
-    std::string_view exponentText = text.substr(exponentAt + 1);
-    if (exponentText.front() == '+') exponentText.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    const ShortestDigits shortest = ShortestDecimal(value);
+    if (shortest.negative) out += '-';
+    const std::string& digits = shortest.digits;
+    const int exponent = shortest.exponent;
 
     const int count = static_cast<int>(digits.size());
     const int scale = exponent + 1;  // digits before the decimal point
@@ -243,7 +233,7 @@ JsonValue ReadNumberWord(std::string_view word) {
     const char* const last = first + word.size();
     if (word.find('.') != std::string_view::npos) {
         double value = 0.0;
-        const auto result = std::from_chars(first, last, value, std::chars_format::general);
+        const auto result = FloatFromChars(first, last, value);
         return result.ec == std::errc() && result.ptr == last ? value : 0.0;
     }
     int64_t value = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "platform/float_chars.h"
 
 namespace cascade {
 namespace {
@@ -22,18 +23,9 @@ std::string ShortestText(T value, int plainDigits) {
     const bool negative = std::signbit(value);
     if (value == 0) return negative ? "-0" : "0";
 
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e)) {
-        if (c >= '0' && c <= '9') digits += c;
-    }
-    int exponent = 0;
-    const std::string_view exponentText = text.substr(e + 1);
-    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), exponent);
+    const ShortestDigits shortest = ShortestDecimal(value);
+    const std::string& digits = shortest.digits;
+    const int exponent = shortest.exponent;
 
     const int count = static_cast<int>(digits.size());
     const int pointAt = exponent + 1;  // digits before the decimal point
@@ -70,10 +62,7 @@ struct Decimal {
         Decimal d;
         d.negative = std::signbit(v);
         // 1074 fractional digits hold any double exactly.
-        std::string buffer(1500, '\0');
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(v),
-                                          std::chars_format::fixed, 1074);
-        buffer.resize(static_cast<size_t>(result.ptr - buffer.data()));
+        const std::string buffer = ExactFixed(v, 1074);
         const size_t point = buffer.find('.');
         d.whole = buffer.substr(0, point);
         d.fraction = point == std::string::npos ? std::string() : buffer.substr(point + 1);

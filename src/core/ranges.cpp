@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "platform/float_chars.h"
 #include "platform/math.h"
 
 namespace cascade {
@@ -66,7 +67,7 @@ int ToInt(std::string_view digits) {
 
 float ToFloat(std::string_view digits) {
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] = FloatFromChars(digits.data(), digits.data() + digits.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too many digits for a float: huge values read as infinity, tiny ones as zero.
         const bool huge = digits.substr(0, digits.find('.')).find_first_not_of('0') != std::string_view::npos;

@@ -10,6 +10,7 @@
 #include "core/xml_depth.h"
 
 #include "core/number_text.h"
+#include "platform/float_chars.h"
 
 namespace cascade {
 
@@ -55,7 +56,7 @@ float ParseFloat(std::string_view text) {
     float value = 0.0f;
     bool ok = StripPlus(body) && !body.empty();
     if (ok) {
-        const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+        const auto [end, ec] = FloatFromChars(body.data(), body.data() + body.size(), value);
         ok = ec == std::errc() && end == body.data() + body.size();
     }
     if (!ok) throw LevelFormatError(fmt::format("\"{}\" is not a number", text));

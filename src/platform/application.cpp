@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <spawn.h>
 #include <string_view>
-#include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
 extern char** environ;
+#endif
 
 namespace cascade {
 namespace {
@@ -41,6 +45,18 @@ std::string Application::SystemLanguage() {
 void Application::Quit() { gQuit = true; }
 bool Application::quitRequested() { return gQuit; }
 
+#ifdef __EMSCRIPTEN__
+bool Application::OpenURL(const std::string& url) {
+    // A pop-up blocker may refuse it, and window.open then gives null. The new page gets no hold on
+    // the game's.
+    return EM_ASM_INT({
+               const page = window.open(UTF8ToString($0), "_blank");
+               if (!page) return 0;
+               page.opener = null;
+               return 1;
+           }, url.c_str()) != 0;
+}
+#else
 bool Application::OpenURL(const std::string& url) {
     // Passed as one argument to the opener, never through a shell.
     char opener[] = "xdg-open";
@@ -52,5 +68,6 @@ bool Application::OpenURL(const std::string& url) {
     waitpid(pid, &status, WNOHANG);
     return true;
 }
+#endif
 
 }  // namespace cascade

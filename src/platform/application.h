@@ -9,7 +9,11 @@ struct Application {
     static constexpr const char* productName = "Cascade";
     static constexpr const char* companyName = "Cascade Games";
     static constexpr const char* version = CASCADE_VERSION;
+#ifdef __EMSCRIPTEN__
+    static constexpr const char* platform = "WebGL";
+#else
     static constexpr const char* platform = "Linux";
+#endif
     static constexpr bool isEditor = false;
 #ifdef NDEBUG
     static constexpr bool isDebugBuild = false;
@@ -21,7 +25,8 @@ struct Application {
     // Asks the frame loop to end after the current frame.
     static void Quit();
     static bool quitRequested();
-    // Opens a web address or file in the desktop's handler; returns false if that failed to start.
+    // Opens a web address or file in the desktop's handler (in the browser, a new tab); returns false
+    // if that failed to start.
     static bool OpenURL(const std::string& url);
 };
 

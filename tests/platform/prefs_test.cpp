@@ -28,6 +28,7 @@
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/prefs/profile_paths.h"
+#include "platform/prefs/profile_store.h"
 #include "platform/prefs/sqlite_store.h"
 
 namespace cascade {
@@ -222,6 +223,15 @@ TEST_F(SqliteStoreTest, DestroyingTheStoreFlushes) {
     }
     SqliteStore reopened(File());
     ExpectHolds(reopened, {{"lastSession", "<session/>", {}, {}}, {"lastSession@", "99", {}, {}}});
+}
+
+TEST_F(SqliteStoreTest, TheProfileStoreIsTheSqliteFileInTheProfileDirectory) {
+    {
+        const std::shared_ptr<PreferenceStore> store = OpenProfileStore(directory_.path());
+        store->SetInt("FirstPass", 1);
+        store->Flush();
+    }
+    EXPECT_EQ(SqliteStore(File()).GetInt("FirstPass"), 1);
 }
 
 TEST_F(SqliteStoreTest, CreatesMissingDirectories) {

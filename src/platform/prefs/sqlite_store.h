@@ -1,7 +1,7 @@
-// The desktop's lasting preference store: one SQLite file. Every write between two flushes is one
-// transaction, so a crash keeps all of them or none of them — a stored text never lands without its
-// checksum key. Flush (or destroying the store) commits durably. One store per file, used from one
-// thread.
+// The lasting preference store: one SQLite file (in the browser, in a folder kept in IndexedDB; see
+// profile_store.h). Every write between two flushes is one transaction, so a crash keeps all of them
+// or none of them — a stored text never lands without its checksum key. Flush (or destroying the
+// store) commits durably. One store per file, used from one thread.
 #pragma once
 
 #include <filesystem>
@@ -20,7 +20,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class SqliteStore final : public PreferenceStore {
+class SqliteStore : public PreferenceStore {
 public:
     // Opens the file, creating it and its directory when missing. Throws PreferenceStoreError.
     explicit SqliteStore(const std::filesystem::path& path);

@@ -9,10 +9,10 @@
 #include <tuple>
 
 #include <SDL2/SDL_ttf.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "platform/log.h"
+#include "platform/render/gl.h"
 #include "platform/render/skyline_packer.h"
 
 namespace cascade::render {
@@ -418,7 +418,7 @@ GlesRenderer::GlesRenderer(const Image& atlas, RendererOptions options)
     : impl_(std::make_unique<Impl>(std::move(options))) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version) throw RendererError("no current GL context");
-    if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30)
+    if (!ContextIsGles3())
         throw RendererError(fmt::format("OpenGL ES 3.0 is needed, the context is {}", version));
     impl_->OpenFont();
     impl_->atlasProgram = Link(kAtlasFragment, "atlas");

@@ -1,7 +1,7 @@
-// GlesRenderer: draws a DrawList with OpenGL ES 3 (through libepoxy) into the current context's
-// framebuffer. Everything is premultiplied alpha: the atlas is uploaded as painted, once, and blended
-// with (1, 1 - source alpha). Texts are laid out by SDL2_ttf into textures kept while they are used.
-// The header names no GL or SDL type, so the game's code may hold one.
+// GlesRenderer: draws a DrawList with OpenGL ES 3 (libepoxy on the desktop, WebGL 2 in the browser)
+// into the current context's framebuffer. Everything is premultiplied alpha: the atlas is uploaded as
+// painted, once, and blended with (1, 1 - source alpha). Texts are laid out by SDL2_ttf into textures
+// kept while they are used. The header names no GL or SDL type, so the game's code may hold one.
 #pragma once
 
 #include <memory>

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <any>
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/routine/coroutine.h"
 #include "platform/time/time.h"
 
 namespace cascade {
@@ -63,7 +63,7 @@ inline constexpr bool kIsRoutineInstruction =
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class Kind { None, Frame, Seconds, Unscaled, Until, While, Custom, Nested, Value };
 
@@ -79,43 +79,43 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always yield_value(NextFrame) { return Set(Kind::Frame); }
-        std::suspend_always yield_value(WaitSeconds w) {
+        coro::suspend_always yield_value(NextFrame) { return Set(Kind::Frame); }
+        coro::suspend_always yield_value(WaitSeconds w) {
             seconds = w.seconds;
             return Set(Kind::Seconds);
         }
-        std::suspend_always yield_value(WaitUnscaled w) {
+        coro::suspend_always yield_value(WaitUnscaled w) {
             seconds = w.seconds;
             return Set(Kind::Unscaled);
         }
-        std::suspend_always yield_value(WaitUntil w) {
+        coro::suspend_always yield_value(WaitUntil w) {
             condition = std::move(w.condition);
             return Set(Kind::Until);
         }
-        std::suspend_always yield_value(WaitWhile w) {
+        coro::suspend_always yield_value(WaitWhile w) {
             condition = std::move(w.condition);
             return Set(Kind::While);
         }
-        std::suspend_always yield_value(WaitCustom w) {
+        coro::suspend_always yield_value(WaitCustom w) {
             custom = std::move(w.keepWaiting);
             return Set(Kind::Custom);
         }
-        std::suspend_always yield_value(Routine&& child);
+        coro::suspend_always yield_value(Routine&& child);
         template <typename T>
             requires(!kIsRoutineInstruction<T>)
-        std::suspend_always yield_value(T&& v) {
+        coro::suspend_always yield_value(T&& v) {
             value = std::any(std::decay_t<T>(std::forward<T>(v)));
             valuePending = true;
             return Set(Kind::Value);
         }
 
     private:
-        std::suspend_always Set(Kind k) {
+        coro::suspend_always Set(Kind k) {
             kind = k;
             return {};
         }
@@ -212,7 +212,7 @@ private:
     Handle handle_;
 };
 
-inline std::suspend_always Routine::promise_type::yield_value(Routine&& child) {
+inline coro::suspend_always Routine::promise_type::yield_value(Routine&& child) {
     nested = std::make_unique<Routine>(std::move(child));
     return Set(Kind::Nested);
 }

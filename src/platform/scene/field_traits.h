@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "platform/float_chars.h"
 #include "platform/math.h"
 #include "platform/scene/handle.h"
 
@@ -110,7 +111,7 @@ struct TextCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         T value{};
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const auto [end, ec] = FloatFromChars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || end != text.data() + text.size())
             throw FieldError(fmt::format("\"{}\" is not a number", text));
         return value;

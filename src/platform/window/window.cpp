@@ -5,6 +5,9 @@
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/log.h"
 
@@ -14,8 +17,17 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
+    std::function<void()> hidden;
+
+    static int WatchEvent(void* self, SDL_Event* event) {
+        const auto& impl = *static_cast<const Impl*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN && impl.hidden)
+            impl.hidden();
+        return 0;
+    }
 
     ~Impl() {
+        if (hidden) SDL_DelEventWatch(&Impl::WatchEvent, this);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -152,7 +164,26 @@ void Window::PollEvents() {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::OnHidden(std::function<void()> callback) {
+    if (impl_->hidden) SDL_DelEventWatch(&Impl::WatchEvent, impl_.get());
+    impl_->hidden = std::move(callback);
+    if (impl_->hidden) SDL_AddEventWatch(&Impl::WatchEvent, impl_.get());
+}
+
 void* Window::nativeWindow() const { return impl_->window; }
 void* Window::nativeContext() const { return impl_->context; }
 
 }  // namespace cascade
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when the browser's back button is pressed: the game reads it as its back key
+// in the next frame, as a phone's back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void cascade_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+}
+#endif

@@ -2,9 +2,12 @@
 // pointer state, key presses and size changes. The header names no SDL type.
 //
 // With the offscreen video driver (SDL_VIDEODRIVER=offscreen, Mesa's EGL) the same window renders
-// without any display, which is how screenshots are taken.
+// without any display, which is how screenshots are taken. In the browser the window is the page's
+// canvas: sized by the page (it follows rotation), touches are the pointer, and the browser's back
+// button is the back key (Key::Escape).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +70,10 @@ public:
     bool resized() const { return resized_; }
 
     void Present();
+
+    // Called at once, from inside the event system, when the window is hidden (minimised; in the
+    // browser, the tab put away, after which a phone may end the page without another frame).
+    void OnHidden(std::function<void()> callback);
 
     // For the debug panel's back ends: the SDL window and GL context, and a hook that sees every
     // event first and may claim the pointer or the keyboard.

@@ -1,0 +1,62 @@
+// The game in the browser: the page's canvas is the window, the profile lives in the page's
+// IndexedDB folder and the data comes packed with the page. The desktop's sub-commands (the level
+// tools, the automatic player's worker processes) have no place in a page and are not built here.
+//
+// The page passes its address's settings as environment variables (web/pre.js): CASCADE_LEVEL (the
+// level to start on), CASCADE_SEED (every game's seed) and CASCADE_VERBOSE (log everything).
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "app/window_game.h"
+#include "platform/log.h"
+#include "platform/prefs/profile_store.h"
+#include "platform/resources/resources.h"
+#include "platform/window/frame_loop.h"
+
+namespace {
+
+// A whole number from the environment; nullopt when unset or not a number.
+template <typename T>
+std::optional<T> NumberFromEnvironment(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return std::nullopt;
+    const std::string_view digits(text);
+    T value{};
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        cascade::Log::Warning("{}={} is no number; ignored", name, digits);
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+int main() {
+    using namespace cascade;
+    Log::SetConsoleLevel(std::getenv("CASCADE_VERBOSE") ? LogLevel::Debug : LogLevel::Warning);
+    Resources::SetDataDirectory("/data");
+
+    WindowGameOptions options;
+    // The browser's animation frames already follow the display.
+    options.window.vsync = false;
+    options.saveWhenHidden = true;
+    if (const std::optional<int> level = NumberFromEnvironment<int>("CASCADE_LEVEL"); level && *level >= 1)
+        options.level = *level;
+    options.seed = NumberFromEnvironment<std::uint64_t>("CASCADE_SEED");
+
+    // Made in the first frame, so an error opening the profile or the window reaches the page the way
+    // any error of a frame does.
+    std::shared_ptr<WindowGame> game;
+    RunFrameLoop([options, game]() mutable {
+        if (!game) game = std::make_shared<WindowGame>(options, OpenProfileStore(std::string(kBrowserProfileDirectory)));
+        return game->Frame();
+    });
+    return 0;
+}

@@ -1,0 +1,246 @@
+#include "app/window_game.h"
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "art/art_atlas.h"
+#include "level/level_assistant.h"
+#include "platform/debug/debug_panel.h"
+#include "platform/log.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/render/gles_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/time/time.h"
+#include "rules/control_assistant.h"
+#include "rules/level_rule.h"
+#include "session/game_world.h"
+#include "session/session_assistant.h"
+#include "session/session_info.h"
+#include "view/field_hud.h"
+#include "view/game_view.h"
+#include "view/goal_summary.h"
+#include "view/level_autoplay.h"
+#include "view/level_shot.h"
+#include "view/level_start.h"
+
+namespace cascade {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double MillisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// One level in its own world: made anew for every start, next level or retry.
+class LevelRun final : public FrameBackend {
+public:
+    LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
+             std::shared_ptr<PreferenceStore> store, int level, std::uint64_t seed)
+        : window_(window), renderer_(renderer), panel_(panel), level_(level), seed_(seed) {
+        GameWorld::Options options;
+        options.WithName("Game").WithStore(std::move(store)).WithSeed(seed);
+        options.fixedClock = false;
+        world_ = std::make_unique<GameWorld>(options);
+        view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
+        world_->scene().SetBackend(this);
+        WireControl();
+        LevelStart start = StartLevel(*world_, level);
+        if (!start.session) throw std::runtime_error(start.error);
+        session_ = start.session;
+    }
+    ~LevelRun() override { world_->scene().SetBackend(nullptr); }
+
+    enum class Next { Play, Quit, Retry, NextLevel };
+
+    Next Frame(float delta) {
+        frameStart_ = SteadyClock::now();
+        frameMs_ = delta * 1000.0f;
+        if (panel_) panel_->AddFrameTime(frameMs_);
+        world_->scene().Frame(delta);
+        return next_;
+    }
+    int level() const { return level_; }
+
+    void PollInput(Scene&) override {
+        window_.PollEvents();
+        if (window_.quitRequested()) next_ = Next::Quit;
+        for (Key key : window_.keys()) {
+            if (key == Key::Escape) next_ = Next::Quit;
+            if (key == Key::R) next_ = Next::Retry;
+            if (key == Key::N) next_ = Next::NextLevel;
+            if (key == Key::F1 && panel_) panel_->Toggle();
+        }
+        if (window_.resized()) view_->Resize(window_.drawableSize());
+        const PointerState& pointer = window_.pointer();
+        point_ = view_->ScreenToWorld(pointer.position);
+        FieldHud* hud = view_->hud();
+        if (hud && pointer.began && !OverPanel()) {
+            const FieldHud::Button button = hud->ButtonAt(point_);
+            if (button == FieldHud::Button::Next) next_ = Next::NextLevel;
+            if (button == FieldHud::Button::Retry) next_ = Next::Retry;
+        }
+        WatchResult();
+    }
+
+    void Draw(Scene&) override {
+        view_->BuildDrawList(list_);
+        renderer_.Render(list_);
+        // The game's own work this frame: update, draw list and its drawing, before the panel.
+        cpuMs_ = MillisecondsSince(frameStart_);
+        if (panel_ && panel_->visible()) panel_->Draw(DebugEntries(), DebugCommands());
+        window_.Present();
+    }
+
+private:
+    void WireControl() {
+        ControlAssistant& control = world_->control();
+        control.isBegan = [this] { return window_.pointer().began; };
+        control.isPress = [this] { return window_.pointer().pressed; };
+        control.getPoint = [this] { return point_; };
+        control.IsOverUI = [this] {
+            const FieldHud* hud = view_->hud();
+            return OverPanel() || (hud && hud->IsOverUI(point_));
+        };
+    }
+
+    bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
+
+    std::vector<DebugEntry> DebugEntries() const {
+        std::vector<DebugEntry> entries{
+            {"Frame", "frame", fmt::format("{:.1f} ms", frameMs_)},
+            {"Frame", "game cpu", fmt::format("{:.2f} ms", cpuMs_)},
+            {"Frame", "draw calls", std::to_string(renderer_.lastDrawCalls())},
+        };
+        const LevelRule* rule = session_->rule.get();
+        entries.push_back({"Session", "level", std::to_string(level_)});
+        entries.push_back({"Session", "seed", std::to_string(seed_)});
+        entries.push_back({"Session", "mode", rule ? ToString(rule->GetMode()) : "none"});
+        entries.push_back({"Session", "moves", std::to_string(session_->GetMovesCount())});
+        entries.push_back({"Session", "score", std::to_string(session_->GetScore())});
+        entries.push_back({"Session", "autoplay", autoplay_.running() ? "playing" : "off"});
+        for (const GoalSummary& goal : SummarizeGoals(*session_))
+            entries.push_back({"Goals", goal.name, goal.done ? "done" : goal.text});
+        return entries;
+    }
+
+    std::vector<DebugCommand> DebugCommands() {
+        return {
+            {"Complete the level", [this] { world_->sessions().CompleteTheLevel(); }},
+            {"Fail the level", [this] { world_->sessions().FailTheLevel(); }},
+            {"Restart", [this] { next_ = Next::Retry; }},
+            {"Next level", [this] { next_ = Next::NextLevel; }},
+            {"Add five moves", [this] { session_->SetMove(session_->GetMovesCount() + 5); }},
+            {autoplay_.running() ? "Stop the automatic player" : "Let the automatic player play",
+             [this] {
+                 if (autoplay_.running()) autoplay_.Stop();
+                 else if (!autoplay_.Start(*session_)) Log::Warning("this level's rule has no automatic player");
+             }},
+        };
+    }
+
+    // The overlay comes once the session has ended with a result.
+    void WatchResult() {
+        const LevelRule* rule = session_->rule.get();
+        const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
+        if (mode == PlayingMode::YouWin) result_ = FieldHud::Overlay::Won;
+        if (mode == PlayingMode::YouLose) result_ = FieldHud::Overlay::Lost;
+        FieldHud* hud = view_->hud();
+        if (hud && result_ != FieldHud::Overlay::None && (!rule || !rule->sessionRunning())) hud->ShowOverlay(result_);
+    }
+
+    Window& window_;
+    render::GlesRenderer& renderer_;
+    DebugPanel* panel_;
+    int level_;
+    std::uint64_t seed_;
+    LevelAutoplay autoplay_;
+    SteadyClock::time_point frameStart_ = SteadyClock::now();
+    float frameMs_ = 0.0f;
+    double cpuMs_ = 0.0;
+    std::unique_ptr<GameWorld> world_;
+    std::unique_ptr<GameView> view_;
+    std::shared_ptr<SessionInfo> session_;
+    render::DrawList list_;
+    Vector2 point_;
+    FieldHud::Overlay result_ = FieldHud::Overlay::None;
+    Next next_ = Next::Play;
+};
+
+int LevelCount() {
+    LevelAssistant list;
+    list.loadLevelLowData();
+    return static_cast<int>(list.designs.size());
+}
+
+}  // namespace
+
+struct WindowGame::State {
+    Window window;
+    render::Atlas atlas;
+    render::GlesRenderer renderer;
+    DebugPanel panel;
+    std::shared_ptr<PreferenceStore> store;
+    int level;
+    std::optional<std::uint64_t> seed;
+    SteadyClock::time_point started;
+    RealClock clock;
+    std::unique_ptr<LevelRun> run;
+    bool drawn = false;
+
+    State(const WindowGameOptions& options, std::shared_ptr<PreferenceStore> preferences)
+        : window(options.window),
+          atlas(art::BuildAtlas()),
+          renderer(atlas.GetImage(), GameRendererOptions(atlas)),
+          panel(window),
+          store(std::move(preferences)),
+          level(options.level),
+          seed(options.seed),
+          started(options.started) {
+        if (options.saveWhenHidden) window.OnHidden([this] { SaveWhenHidden(); });
+    }
+    ~State() { window.OnHidden(nullptr); }
+
+    void SaveWhenHidden() {
+        // Called from inside the event system, where nothing may be thrown.
+        try {
+            Log::Debug("the window was hidden: saving");
+            store->Flush();
+        } catch (const std::exception& e) {
+            Log::Error("saving when hidden: {}", e.what());
+        }
+    }
+};
+
+WindowGame::WindowGame(const WindowGameOptions& options, std::shared_ptr<PreferenceStore> store)
+    : state_(std::make_unique<State>(options, std::move(store))) {}
+
+WindowGame::~WindowGame() = default;
+
+bool WindowGame::Frame() {
+    State& s = *state_;
+    if (!s.run) {
+        s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.store, s.level,
+                                           s.seed.value_or(GameWorld::ClockSeed()));
+    }
+    const LevelRun::Next next = s.run->Frame(s.clock.NextFrameDelta());
+    if (!s.drawn) {
+        s.drawn = true;
+        Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSince(s.started));
+    }
+    if (next == LevelRun::Next::Play) return true;
+    s.store->Flush();
+    s.run.reset();
+    if (next == LevelRun::Next::Quit) return false;
+    if (next == LevelRun::Next::NextLevel) s.level = s.level >= LevelCount() ? 1 : s.level + 1;
+    return true;
+}
+
+}  // namespace cascade

@@ -1,0 +1,47 @@
+// WindowGame: the game in a window, one level at a time, from the first frame until the player
+// quits. Each level plays in a world of its own, made anew for every start, next level or retry; at
+// its end a small overlay offers the next level or a retry. `cascade play` and the browser's entry
+// point both run it, a frame at a time, through RunFrameLoop.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/window/window.h"
+
+namespace cascade {
+
+class PreferenceStore;
+
+struct WindowGameOptions {
+    WindowOptions window;
+    int level = 1;
+    // Every game's seed; from the clock when not given.
+    std::optional<std::uint64_t> seed;
+    // Saves as soon as the window is hidden (a phone may end a hidden page without another frame).
+    bool saveWhenHidden = false;
+    // When the program started, for the log's time to the first frame.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+class WindowGame {
+public:
+    // Opens the window, paints the pictures and starts the renderer and the debug panel. Throws
+    // WindowError or render::RendererError.
+    WindowGame(const WindowGameOptions& options, std::shared_ptr<PreferenceStore> store);
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // Plays one frame; false once the player has quit (everything is saved then). Throws what the
+    // level's start or the renderer throws.
+    bool Frame();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace cascade

@@ -1,0 +1,55 @@
+#include "platform/window/frame_loop.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "platform/log.h"
+
+namespace cascade {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Tells the page that the game has ended, with the error that ended it (empty when it quit).
+void TellPageLoopEnded(const std::string& error) {
+    EM_ASM({ if (Module["onGameEnded"]) Module["onGameEnded"](UTF8ToString($0)); }, error.c_str());
+}
+
+void StepFrame(void* argument) {
+    auto* frame = static_cast<std::function<bool()>*>(argument);
+    std::string error;
+    try {
+        if ((*frame)()) return;
+    } catch (const std::exception& e) {
+        error = e.what();
+        Log::Error("the game stopped: {}", error);
+    }
+    emscripten_cancel_main_loop();
+    delete frame;
+    TellPageLoopEnded(error);
+}
+
+}  // namespace
+
+void RunFrameLoop(std::function<bool()> frame) {
+    // Owned by the loop from here on: the caller's stack does not survive the call.
+    auto* owned = new std::function<bool()>(std::move(frame));
+    // 0 frames a second: the browser's animation frames, which follow the display.
+    emscripten_set_main_loop_arg(&StepFrame, owned, 0, 1);
+}
+
+#else
+
+void RunFrameLoop(std::function<bool()> frame) {
+    while (frame()) {
+    }
+}
+
+#endif
+
+}  // namespace cascade

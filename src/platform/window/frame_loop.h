@@ -1,0 +1,16 @@
+// RunFrameLoop: the window's frame loop. `frame` runs once per displayed frame until it returns false.
+//
+// On the desktop the loop runs here and RunFrameLoop returns when it ends. In the browser the page's
+// animation frames call `frame`, and RunFrameLoop never returns: the stack beneath it is given up to
+// the browser, so `frame` must own everything it uses (it is destroyed when the loop ends). An
+// exception out of `frame` ends the loop; on the desktop it reaches the caller, in the browser it is
+// logged and shown by the page.
+#pragma once
+
+#include <functional>
+
+namespace cascade {
+
+void RunFrameLoop(std::function<bool()> frame);
+
+}  // namespace cascade
