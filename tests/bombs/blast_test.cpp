@@ -128,3 +128,25 @@ TEST_F(BombFixture, GrayBombsBelongToTheClickRuleOnly) {
 
 }  // namespace
 }  // namespace cascade::testing
+
+namespace cascade::testing {
+namespace {
+
+TEST_F(BombFixture, ExplodeSetsABombOffInItsSlotAndShowsItsScoreThere) {
+    BuildRows({"RGB", "GSY", "BYR"});
+    std::vector<std::pair<std::string, ItemColor>> shown;
+    Slot::showScore() = [&](Vector3 position, const std::string& text, ItemColor color, float) {
+        if (position == At(1, 1)->node()->position()) shown.emplace_back(text, color);
+    };
+    auto* bomb = PieceAt<SimpleBomb>(1, 1);
+    ASSERT_NE(bomb, nullptr);
+    bomb->Explode();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Cleared(), (std::vector<std::string>{"xxx", "xxx", "xxx"}));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), (std::pair<std::string, ItemColor>{"30", ItemColor::Red})) << "10 x the bomb's reward";
+    Slot::showScore() = nullptr;
+}
+
+}  // namespace
+}  // namespace cascade::testing
