@@ -2,11 +2,13 @@
 // explosions with one line per ray, particle effects living as long as their emitters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bombs/animation_effect.h"
 #include "bombs/particle_effect.h"
+#include "bombs/strike_effect.h"
 #include "field/slot.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/world_text.h"
@@ -24,6 +26,9 @@ constexpr const char* kEffectContent = R"x(<content>
       <part class="ParticleSystem" duration="0.1" startLifetime="0.1"/>
     </node>
   </prototype>
+  <prototype name="Node"><part class="NodeEffect" speed="(4,4)" offsetDistace="(1,1)" offsetAngle="(90,90)"/></prototype>
+  <prototype name="Rocket"><part class="RocketEffect" speed="(6,6)" offsetDistace="(1,1)" offsetAngle="(90,90)"/></prototype>
+  <prototype name="Still"><part class="RocketEffect" speed="(0,0)"/></prototype>
   <prototype name="Sparks">
     <part class="ParticleEffect"/>
     <part class="ParticleSystem" duration="0.2" startLifetime="0.2"/>
@@ -139,6 +144,49 @@ TEST_F(EffectTest, AParticleEffectLivesAsLongAsItsLongestEmitter) {
     EXPECT_FALSE(alive);
     EXPECT_GE(scene.time().time, start + 1.0);
 }
+
+struct FlightCase {
+    const char* name;
+    const char* prototype;
+    // Frames from launch to arrival, both ends included.
+    int fewest;
+    int most;
+};
+
+class FlightTest : public WorldFixture, public ::testing::WithParamInterface<FlightCase> {
+protected:
+    FlightTest() : WorldFixture(TestWorld(kEffectContent, 1, "effects.xml")) {}
+};
+
+TEST_P(FlightTest, AStrikeArrivesExactlyAtItsTargetInItsTime) {
+    const FlightCase& c = GetParam();
+    auto* strike = dynamic_cast<StrikeEffect*>(IEffect::Emit(Content::GetPrefab(c.prototype), Vector3{0.0f, 0.0f}));
+    ASSERT_NE(strike, nullptr);
+    const Vector3 target{3.0f, 0.0f};
+    strike->SetTarget(target);
+    int frames = -1;
+    bool offPath = false;
+    strike->onReach = [&] { frames = static_cast<int>(scene.time().frameCount); };
+    const int start = static_cast<int>(scene.time().frameCount);
+    strike->Play();
+    for (int i = 0; i < 300 && frames < 0; ++i) {
+        Frames(1);
+        if (frames < 0 && std::abs(strike->node()->position().y) > 0.05f) offPath = true;
+    }
+    ASSERT_GE(frames, 0) << "it arrived";
+    EXPECT_GE(frames - start, c.fewest);
+    EXPECT_LE(frames - start, c.most);
+    EXPECT_EQ(strike->node()->position(), target);
+    if (c.fewest > 1) {
+        EXPECT_TRUE(offPath) << "the sideways offset bends the flight";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FlightTest,
+                         ::testing::Values(FlightCase{"node_quarter_second", "Node", 14, 16},
+                                           FlightCase{"rocket_at_its_speed", "Rocket", 29, 40},
+                                           FlightCase{"no_speed_arrives_at_once", "Still", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cascade::testing
