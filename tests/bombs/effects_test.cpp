@@ -9,6 +9,8 @@
 #include "bombs/animation_effect.h"
 #include "bombs/particle_effect.h"
 #include "bombs/strike_effect.h"
+#include "content/simple_chip.h"
+#include "platform/render/sprite.h"
 #include "field/slot.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/world_text.h"
@@ -29,6 +31,14 @@ constexpr const char* kEffectContent = R"x(<content>
   <prototype name="Node"><part class="NodeEffect" speed="(4,4)" offsetDistace="(1,1)" offsetAngle="(90,90)"/></prototype>
   <prototype name="Rocket"><part class="RocketEffect" speed="(6,6)" offsetDistace="(1,1)" offsetAngle="(90,90)"/></prototype>
   <prototype name="Still"><part class="RocketEffect" speed="(0,0)"/></prototype>
+  <prototype name="Collect">
+    <part class="CollectionEffect" icon="#Icon"/>
+    <node name="Icon"><part class="Sprite" picture="white" size="0.4,0.4" sortingOrder="2"/></node>
+  </prototype>
+  <prototype name="Piece">
+    <part class="SimpleChip"/>
+    <node name="Icon"><part class="Sprite" picture="chip_face" size="0.8,0.4"/><part class="ItemColorTint"/></node>
+  </prototype>
   <prototype name="Sparks">
     <part class="ParticleEffect"/>
     <part class="ParticleSystem" duration="0.2" startLifetime="0.2"/>
@@ -143,6 +153,23 @@ TEST_F(EffectTest, AParticleEffectLivesAsLongAsItsLongestEmitter) {
     scene.RunUntil([&] { return !alive; }, 180, clock);
     EXPECT_FALSE(alive);
     EXPECT_GE(scene.time().time, start + 1.0);
+}
+
+TEST_F(EffectTest, ACollectionEffectCarriesThePiecesIconInItsColourAtItsOwnSize) {
+    auto* effect = dynamic_cast<CollectionEffect*>(IEffect::Emit(Content::GetPrefab("Collect"), Vector3{}));
+    ASSERT_NE(effect, nullptr);
+    const ISlotContent* piece = Content::GetPrefab<ISlotContent>("Piece");
+    ASSERT_NE(piece, nullptr);
+    effect->SetItem(piece, ItemColor::Blue);
+    const Sprite* icon = effect->icon.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->picture, "chip_face");
+    EXPECT_EQ(icon->color, RealColors::Get(ItemColor::Blue));
+    EXPECT_EQ(icon->size, (Vector2{0.4f, 0.2f})) << "the smaller ratio keeps it within the old icon";
+    effect->SetOrder(3);
+    EXPECT_EQ(icon->sortingOrder, 5);
+    effect->SetItem(piece, ItemColor::Universal);
+    EXPECT_EQ(icon->color, Color::white()) << "no physical colour: its plain picture";
 }
 
 struct FlightCase {
