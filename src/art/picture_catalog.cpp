@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/bomb_art.h"
 #include "art/chip_art.h"
 #include "art/effect_art.h"
 #include "art/field_art.h"
@@ -60,6 +61,14 @@ constexpr std::array kPictures = {
     PictureSpec{n::kHint, kHintSize, kHintSize, PaintHintRing},
     PictureSpec{n::kParticle, kParticleSize, kParticleSize, PaintParticle},
     PictureSpec{n::kWhite, kWhiteSize, kWhiteSize, PaintWhite},
+
+    PictureSpec{n::kBlastMark, kBombMarkSize, kBombMarkSize, PaintBlastMark},
+    PictureSpec{n::kRayMark, kBombMarkSize, kBombMarkSize, PaintRayMark},
+    PictureSpec{n::kRocketMark, kBombMarkSize, kBombMarkSize, PaintRocketMark},
+    PictureSpec{n::kNodeOrb, kBombMarkSize, kBombMarkSize, PaintNodeOrb},
+    PictureSpec{n::kDynamiteStick, kBombMarkSize, kBombMarkSize, PaintDynamiteStick},
+    PictureSpec{n::kPearl, kBombMarkSize, kBombMarkSize, PaintPearl},
+    PictureSpec{n::kLifeBuoy, kBombMarkSize, kBombMarkSize, PaintLifeBuoy},
 };
 
 }  // namespace

@@ -53,6 +53,15 @@ inline constexpr std::string_view kHint = "hint_ring";     // soft glowing ring 
 inline constexpr std::string_view kWhite = "white";        // opaque white, for untextured fills
 inline constexpr std::string_view kParticle = "particle";  // soft white dot
 
+// Marks of the bombs over their chip picture, and the special chips (128 x 128, see bomb_art.h).
+inline constexpr std::string_view kBlastMark = "bomb_blast";      // round bomb with a lit fuse
+inline constexpr std::string_view kRayMark = "bomb_ray";          // double arrow, along +x
+inline constexpr std::string_view kRocketMark = "bomb_rocket";    // rocket pointing up
+inline constexpr std::string_view kNodeOrb = "bomb_node";         // rainbow orb
+inline constexpr std::string_view kDynamiteStick = "dynamite";    // two bound sticks and a fuse
+inline constexpr std::string_view kPearl = "pearl";
+inline constexpr std::string_view kLifeBuoy = "life_buoy";
+
 // The chip picture of a physical colour; empty for any other colour.
 constexpr std::string_view ChipPictureName(ItemColor color) {
     switch (color) {

@@ -62,11 +62,11 @@ public:
     virtual Routine Mixing(IChip* secondChip) = 0;
 };
 
-// The piece is a bomb.
+// The piece is a bomb. Explode sets it off by hitting its own slot (the completion bonus uses it).
 class IBomb {
 public:
     virtual ~IBomb() = default;
-    virtual Routine Explode() = 0;
+    virtual void Explode() = 0;
 };
 
 // The piece covers several slots.

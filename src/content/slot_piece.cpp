@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/content_presentation.h"
+#include "content/effect.h"
 #include "physics/chip_motion.h"
 #include "platform/scene/scene.h"
 #include "field/slot.h"
@@ -48,11 +49,11 @@ SlotContent::Type SlotContent::GetContentType(const ISlotContent* piece) {
 
 namespace {
 struct GravityLockers {
-    std::vector<Handle<ISlotContent>> list;
+    std::vector<Handle<ILiveContent>> list;
 };
 }  // namespace
 
-std::vector<Handle<ISlotContent>>& ISlotContent::gravityLockers() { return WorldState::Of<GravityLockers>().list; }
+std::vector<Handle<ILiveContent>>& ISlotContent::gravityLockers() { return WorldState::Of<GravityLockers>().list; }
 
 bool ISlotContent::AnyGravityLocker() {
     const GravityLockers* lockers = WorldState::FindCurrent<GravityLockers>();
@@ -171,10 +172,16 @@ Routine ISlotContent::DestroyingRoutine() {
     Project::onSlotContentPrepareToDestroy().Invoke(this);
     gravityLockers().emplace_back(this);
     if (Node* effectPrototype = destroyingEffect.get(); effectPrototype && scene()) {
-        Node* effect = scene()->Instantiate(*effectPrototype);
-        effect->SetPosition(node()->position());
-        if (const IColored* c = colored()) ItemColorTint::TintNode(*effect, c->color());
-        OnCreateDestroyingEffect(effect);
+        if (IEffect* effect = IEffect::Emit(effectPrototype, node()->position())) {
+            if (const IColored* c = colored()) effect->Repaint(c->color());
+            OnCreateDestroyingEffect(effect->node());
+            effect->Play();
+        } else {
+            Node* copy = scene()->Instantiate(*effectPrototype);
+            copy->SetPosition(node()->position());
+            if (const IColored* c = colored()) ItemColorTint::TintNode(*copy, c->color());
+            OnCreateDestroyingEffect(copy);
+        }
     }
     co_yield WaitSeconds{0.05};
 

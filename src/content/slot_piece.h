@@ -31,8 +31,9 @@ public:
     Handle<Node> destroyingEffect;
     HitContext context;
 
-    // While it holds any live entry no chip changes slot and generators wait.
-    static std::vector<Handle<ISlotContent>>& gravityLockers();
+    // While it holds any live entry no chip changes slot and generators wait. Pieces being destroyed,
+    // mixes and flying strikes hold it.
+    static std::vector<Handle<ILiveContent>>& gravityLockers();
     static bool AnyGravityLocker();
     // Drops entries whose pieces no longer exist.
     static void PruneGravityLockers();

@@ -31,7 +31,7 @@ struct SlotIndex {
 struct SlotWorldState {
     SlotIndex index;
     std::optional<std::vector<int2>> interactive;
-    std::function<void(Vector3 position, int score, ItemColor color)> showScore;
+    Slot::ScorePresenter showScore;
 };
 
 SlotWorldState& State() { return WorldState::Of<SlotWorldState>(); }
@@ -42,7 +42,7 @@ int SideIndex(Side side) { return static_cast<int>(side) + 1; }
 }  // namespace
 
 std::optional<std::vector<int2>>& Slot::interactive() { return State().interactive; }
-std::function<void(Vector3 position, int score, ItemColor color)>& Slot::showScore() { return State().showScore; }
+Slot::ScorePresenter& Slot::showScore() { return State().showScore; }
 
 Slot::Slot() = default;
 
@@ -197,7 +197,7 @@ int Slot::Hit(const HitContext& context) {
 
 void Slot::HitAndScore(const HitContext& context) {
     const int hits = Hit(context);
-    if (const auto& show = showScore(); hits > 0 && show) show(node()->position(), 10 * hits, color());
+    if (const auto& show = showScore(); hits > 0 && show) show(node()->position(), std::to_string(10 * hits), color(), 1.0f);
 }
 
 ItemColor Slot::color() const {

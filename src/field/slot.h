@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,8 +89,10 @@ public:
     // Hits the slot and shows 10 points per hit at it in its colour (the points themselves are added by
     // the pieces that were hit).
     void HitAndScore(const HitContext& context);
-    // Draws a floating score; installed by the score effect, absent in headless runs.
-    static std::function<void(Vector3 position, int score, ItemColor color)>& showScore();
+    // Draws a floating text (a score) at a point in a colour and a scale; installed by the view,
+    // absent in headless runs. Score effects and HitAndScore go through it.
+    using ScorePresenter = std::function<void(Vector3 position, const std::string& text, ItemColor color, float scale)>;
+    static ScorePresenter& showScore();
     ItemColor color() const;
     void Highlight();
     void Unlight();

@@ -16,7 +16,10 @@ float GeneratedWithProbability::GetMask(int2 position) const {
 }
 
 bool GeneratedWithProbability::CanItBeGenerated(int2 position) {
-    return Random::engine().Value() < GetMask(position);
+    // No draw where the kind cannot come: a kind a level does not use leaves the generator's
+    // sequence as it was.
+    const float probability = GetMask(position);
+    return probability > 0.0f && Random::engine().Value() < probability;
 }
 
 bool GeneratedWithCondition::GetMask(int2 position) const {

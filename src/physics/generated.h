@@ -39,7 +39,7 @@ public:
 
     void SetProbabilityMask(int2 position, float probability);
     float GetMask(int2 position) const;
-    // An engine-random draw in [0,1) below the slot's probability.
+    // An engine-random draw in [0,1) below the slot's probability; no draw at probability 0.
     bool CanItBeGenerated(int2 position) override;
 };
 

@@ -404,7 +404,7 @@ void MatchThreeSwapRule::HitSolutions(const std::vector<Solution>& accepted) {
         const Slot* at = solution.bombSlot.get();
         Log::Debug("match score {} at ({}, {}) in colour {}", points * 10, at ? at->x() : solution.x,
                    at ? at->y() : solution.y, static_cast<int>(solution.color));
-        if (const auto& show = Slot::showScore(); show && at && points > 0) show(at->node()->position(), points * 10, solution.color);
+        if (const auto& show = Slot::showScore(); show && at && points > 0) show(at->node()->position(), std::to_string(points * 10), solution.color, 1.0f);
     }
 }
 

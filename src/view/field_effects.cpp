@@ -40,8 +40,8 @@ void FieldEffects::OnCreate() {
         const IColored* colored = piece->colored();
         effects->Burst(piece->node()->position(), colored ? colored->color() : ItemColor::Unknown);
     });
-    Slot::showScore() = [self](Vector3 position, int score, ItemColor color) {
-        if (FieldEffects* effects = self.get()) effects->ShowScore(position, score, color);
+    Slot::showScore() = [self](Vector3 position, const std::string& text, ItemColor color, float scale) {
+        if (FieldEffects* effects = self.get()) effects->ShowText(position, text, color, scale);
     };
 }
 
@@ -69,9 +69,14 @@ void FieldEffects::Burst(Vector3 position, ItemColor color) {
 
 void FieldEffects::ShowScore(Vector3 position, int score, ItemColor color) {
     if (score <= 0) return;
+    ShowText(position, std::to_string(score), color, 1.0f);
+}
+
+void FieldEffects::ShowText(Vector3 position, const std::string& text, ItemColor color, float scale) {
     Node* effect = Emit("ScorePopup", position);
     if (!effect) return;
-    for (WorldText* text : effect->GetPartsInChildren<WorldText>(true)) text->text = std::to_string(score);
+    for (WorldText* label : effect->GetPartsInChildren<WorldText>(true)) label->text = text;
+    effect->SetLocalScale(Vector3::one() * scale);
     SetBase(*effect, EffectColor(color));
     StartRoutine(Play(effect));
 }

@@ -5,6 +5,8 @@
 // game: the effects draw, and no game code reads them.
 #pragma once
 
+#include <string>
+
 #include "content/item_color.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -24,6 +26,8 @@ public:
 
     void Burst(Vector3 position, ItemColor color);
     void ShowScore(Vector3 position, int score, ItemColor color);
+    // A pop-up of any text, uniformly scaled.
+    void ShowText(Vector3 position, const std::string& text, ItemColor color, float scale);
 
 protected:
     void OnCreate() override;

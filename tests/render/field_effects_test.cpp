@@ -49,9 +49,9 @@ TEST(FieldEffectsTest, AMatchBurstsAndShowsItsScoreWhereItHitThenTheEffectsGo) {
     };
     std::vector<Shown> shown;
     const auto original = Slot::showScore();
-    Slot::showScore() = [&](Vector3 position, int score, ItemColor color) {
-        original(position, score, color);
-        Shown s{position, score, {}};
+    Slot::showScore() = [&](Vector3 position, const std::string& text, ItemColor color, float scale) {
+        original(position, text, color, scale);
+        Shown s{position, std::stoi(text), {}};
         for (const Node* popup : EffectsNamed(*effects, "ScorePopup"))
             s.labels.push_back(popup->GetPartInChildren<WorldText>()->text);
         shown.push_back(s);

@@ -20,7 +20,7 @@ namespace cascade::testing {
 class TestBomb : public SimpleChip, public IBomb {
     CASCADE_PART(TestBomb)
 public:
-    Routine Explode() override { co_return; }
+    void Explode() override {}
 };
 
 // A mix object that runs for a few frames and then leaves.
