@@ -35,13 +35,7 @@ target_include_directories(cascade_platform PUBLIC src)
 target_link_libraries(cascade_platform PUBLIC web_libraries)
 target_compile_definitions(cascade_platform PUBLIC CASCADE_VERSION="${PROJECT_VERSION}" CASCADE_SOURCE_DATA_DIR="/data")
 
-set(CASCADE_GAME_DIRS core level field content physics rules bombs session boosters profile
-    rewards dialogue ui online ads art view)
-set(CASCADE_GAME_SOURCES)
-foreach(dir ${CASCADE_GAME_DIRS})
-  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
-  list(APPEND CASCADE_GAME_SOURCES ${dir_sources})
-endforeach()
+include(${CMAKE_SOURCE_DIR}/cmake/game_sources.cmake)
 add_library(cascade_game OBJECT ${CASCADE_GAME_SOURCES})
 target_link_libraries(cascade_game PUBLIC cascade_platform)
 
