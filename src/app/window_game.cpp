@@ -189,8 +189,14 @@ private:
         const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
         if (mode == PlayingMode::YouWin) result_ = FieldHud::Overlay::Won;
         if (mode == PlayingMode::YouLose) result_ = FieldHud::Overlay::Lost;
+        const bool ended = result_ != FieldHud::Overlay::None && (!rule || !rule->sessionRunning());
         FieldHud* hud = view_->hud();
-        if (hud && result_ != FieldHud::Overlay::None && (!rule || !rule->sessionRunning())) hud->ShowOverlay(result_);
+        if (hud && ended) hud->ShowOverlay(result_);
+        // A session that has ended is not resumed: the next start plays a level anew.
+        if (ended && !saveRemoved_) {
+            saveRemoved_ = true;
+            SessionInfo::RemoveSavedSession();
+        }
     }
 
     Window& window_;
@@ -212,6 +218,7 @@ private:
     render::DrawList list_;
     Vector2 point_;
     FieldHud::Overlay result_ = FieldHud::Overlay::None;
+    bool saveRemoved_ = false;
     Next next_ = Next::Play;
 };
 
