@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,8 +44,15 @@ double MillisecondsSince(SteadyClock::time_point start) {
 class LevelRun final : public FrameBackend {
 public:
     LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
-             std::shared_ptr<PreferenceStore> store, int level, std::uint64_t seed)
-        : window_(window), renderer_(renderer), panel_(panel), level_(level), seed_(seed) {
+             std::shared_ptr<PreferenceStore> store, int level, std::uint64_t seed, bool resume,
+             std::function<void(const BoardWaiting&)> onWaiting)
+        : window_(window),
+          renderer_(renderer),
+          panel_(panel),
+          atlas_(atlas),
+          level_(level),
+          seed_(seed),
+          onWaiting_(std::move(onWaiting)) {
         GameWorld::Options options;
         options.WithName("Game").WithStore(std::move(store)).WithSeed(seed);
         options.fixedClock = false;
@@ -52,9 +60,11 @@ public:
         view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
         world_->scene().SetBackend(this);
         WireControl();
+        if (resume && Resume()) return;
         LevelStart start = StartLevel(*world_, level);
         if (!start.session) throw std::runtime_error(start.error);
         session_ = start.session;
+        Log::Info("level {} starts (seed {})", level_, seed_);
     }
     ~LevelRun() override { world_->scene().SetBackend(nullptr); }
 
@@ -65,6 +75,7 @@ public:
         frameMs_ = delta * 1000.0f;
         if (panel_) panel_->AddFrameTime(frameMs_);
         world_->scene().Frame(delta);
+        ReportWaiting();
         return next_;
     }
     int level() const { return level_; }
@@ -100,6 +111,32 @@ public:
     }
 
 private:
+    // Starts the session the profile holds; false when it holds none that can be read (Load says why).
+    bool Resume() {
+        if (world_->levels().designs.empty()) world_->levels().loadLevelLowData();
+        std::shared_ptr<SessionInfo> saved = SessionInfo::Load();
+        if (!saved) return false;
+        world_->sessions().StartSession(saved, 0);
+        if (!saved->rule) {
+            Log::Warning("the saved session of level {} has no rule; the level starts anew", saved->level());
+            return false;
+        }
+        session_ = std::move(saved);
+        level_ = session_->level();
+        resumed_ = true;
+        Log::Info("resumed the saved session of level {}: {} moves left, score {}", level_,
+                  session_->GetMovesCount(), session_->GetScore());
+        return true;
+    }
+
+    // Once each time the session comes to wait for a move.
+    void ReportWaiting() {
+        const bool waiting = WaitsForMove(*session_);
+        if (waiting && !waiting_ && onWaiting_)
+            onWaiting_(BoardWaiting{*session_, *view_, atlas_, window_.drawableSize(), resumed_});
+        waiting_ = waiting;
+    }
+
     void WireControl() {
         ControlAssistant& control = world_->control();
         control.isBegan = [this] { return window_.pointer().began; };
@@ -152,15 +189,25 @@ private:
         const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
         if (mode == PlayingMode::YouWin) result_ = FieldHud::Overlay::Won;
         if (mode == PlayingMode::YouLose) result_ = FieldHud::Overlay::Lost;
+        const bool ended = result_ != FieldHud::Overlay::None && (!rule || !rule->sessionRunning());
         FieldHud* hud = view_->hud();
-        if (hud && result_ != FieldHud::Overlay::None && (!rule || !rule->sessionRunning())) hud->ShowOverlay(result_);
+        if (hud && ended) hud->ShowOverlay(result_);
+        // A session that has ended is not resumed: the next start plays a level anew.
+        if (ended && !saveRemoved_) {
+            saveRemoved_ = true;
+            SessionInfo::RemoveSavedSession();
+        }
     }
 
     Window& window_;
     render::GlesRenderer& renderer_;
     DebugPanel* panel_;
+    const render::Atlas& atlas_;
     int level_;
     std::uint64_t seed_;
+    std::function<void(const BoardWaiting&)> onWaiting_;
+    bool resumed_ = false;
+    bool waiting_ = false;
     LevelAutoplay autoplay_;
     SteadyClock::time_point frameStart_ = SteadyClock::now();
     float frameMs_ = 0.0f;
@@ -171,6 +218,7 @@ private:
     render::DrawList list_;
     Vector2 point_;
     FieldHud::Overlay result_ = FieldHud::Overlay::None;
+    bool saveRemoved_ = false;
     Next next_ = Next::Play;
 };
 
@@ -190,6 +238,9 @@ struct WindowGame::State {
     std::shared_ptr<PreferenceStore> store;
     int level;
     std::optional<std::uint64_t> seed;
+    // Only the first level resumes a saved session; a retry or the next level starts anew.
+    bool resume;
+    std::function<void(const BoardWaiting&)> onWaitingForMove;
     SteadyClock::time_point started;
     RealClock clock;
     std::unique_ptr<LevelRun> run;
@@ -203,6 +254,8 @@ struct WindowGame::State {
           store(std::move(preferences)),
           level(options.level),
           seed(options.seed),
+          resume(options.resumeSavedSession),
+          onWaitingForMove(options.onWaitingForMove),
           started(options.started) {
         if (options.saveWhenHidden) window.OnHidden([this] { SaveWhenHidden(); });
     }
@@ -228,7 +281,9 @@ bool WindowGame::Frame() {
     State& s = *state_;
     if (!s.run) {
         s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.store, s.level,
-                                           s.seed.value_or(GameWorld::ClockSeed()));
+                                           s.seed.value_or(GameWorld::ClockSeed()), s.resume, s.onWaitingForMove);
+        s.resume = false;
+        s.level = s.run->level();
     }
     const LevelRun::Next next = s.run->Frame(s.clock.NextFrameDelta());
     if (!s.drawn) {

@@ -6,14 +6,30 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "platform/math.h"
+#include "platform/render/atlas.h"
 #include "platform/window/window.h"
 
 namespace cascade {
 
 class PreferenceStore;
+class GameView;
+class SessionInfo;
+
+// The field at rest, waiting for the player's move: what a report of the board needs.
+struct BoardWaiting {
+    const SessionInfo& session;
+    const GameView& view;
+    const render::Atlas& atlas;
+    // The drawable's size in pixels.
+    Vector2 pixels;
+    // The session was resumed from the profile rather than started anew.
+    bool resumed = false;
+};
 
 struct WindowGameOptions {
     WindowOptions window;
@@ -22,6 +38,10 @@ struct WindowGameOptions {
     std::optional<std::uint64_t> seed;
     // Saves as soon as the window is hidden (a phone may end a hidden page without another frame).
     bool saveWhenHidden = false;
+    // The first level resumes the session saved in the profile, when there is one (of any level).
+    bool resumeSavedSession = false;
+    // Called every time the field comes to rest waiting for the player's move (the page's board report).
+    std::function<void(const BoardWaiting&)> onWaitingForMove;
     // When the program started, for the log's time to the first frame.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

@@ -3,7 +3,9 @@
 // tools, the automatic player's worker processes) have no place in a page and are not built here.
 //
 // The page passes its address's settings as environment variables (web/pre.js): CASCADE_LEVEL (the
-// level to start on), CASCADE_SEED (every game's seed) and CASCADE_VERBOSE (log everything).
+// level to start on; without it the session saved in the profile resumes, when there is one),
+// CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything) and CASCADE_REPORT (the board
+// report of app/web/board_report.h, for the browser test).
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/web/board_report.h"
 #include "app/window_game.h"
 #include "platform/log.h"
 #include "platform/prefs/profile_store.h"
@@ -49,6 +52,9 @@ int main() {
     options.saveWhenHidden = true;
     if (const std::optional<int> level = NumberFromEnvironment<int>("CASCADE_LEVEL"); level && *level >= 1)
         options.level = *level;
+    else
+        options.resumeSavedSession = true;
+    if (std::getenv("CASCADE_REPORT")) options.onWaitingForMove = ReportBoard;
     options.seed = NumberFromEnvironment<std::uint64_t>("CASCADE_SEED");
 
     // Made in the first frame, so an error opening the profile or the window reaches the page the way
