@@ -2,7 +2,9 @@
 // unordered: a row (A, B) also matches B swapped onto A.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/slot_piece.h"
@@ -20,6 +22,14 @@ struct BombMix {
 
     // The names of the two prototypes (a chip's name is its prototype's name).
     Pair pair() const;
+    // The two prototypes themselves, in the row's order.
+    std::pair<const IChip*, const IChip*> refPair() const { return {firstBomb.get(), secondBomb.get()}; }
+
+    // Rows are equal when their pairs are, whichever way round each names its chips.
+    struct Comparer {
+        bool operator()(const BombMix& x, const BombMix& y) const { return x.pair() == y.pair(); }
+        std::size_t operator()(const BombMix& row) const { return std::hash<Pair>{}(row.pair()); }
+    };
 
     static void Describe(StructFields<BombMix>& fields);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/chip_mix.h"
 #include "core/content.h"
 #include "core/easing.h"
 #include "core/utils.h"
@@ -266,6 +267,17 @@ Routine MatchThreeSwapRule::MixRoutine(Handle<Slot> a, Handle<Slot> b, Handle<IC
             if (mix) mix->node()->SetPosition(chipB ? chipB->node()->position() : posB);
         }
     lastSwaped() = {a, b};
+    if (auto* chipMix = dynamic_cast<IChipMix*>(mix.get())) {
+        const std::string prototypeName = chipMix->node()->name();
+        try {
+            chipMix->Prepare(chipA.get(), chipB.get());
+            chipMix->Activate();
+        } catch (const ContentError& e) {
+            // A table row that pairs its chips with the wrong kind of mix: the pair only vanishes.
+            Log::Error("MatchThreeSwapRule: mix {}: {}", prototypeName, e.what());
+            chipMix->Kill();
+        }
+    }
     ++matchDate;
     std::vector<Slot*> slots;
     for (const Handle<Slot>& s : {a, b})

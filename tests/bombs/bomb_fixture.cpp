@@ -30,6 +30,30 @@ constexpr const char* kBombContent = R"x(<content>
   <prototype name="Pearl"><part class="Pearl"/></prototype>
   <prototype name="StubRule"><part class="StubRule"/></prototype>
   <prototype name="SwapRule"><part class="MatchThreeSwapRule" hint_delay="0"/></prototype>
+  <prototype name="Lines">
+    <part class="LineExplosionEffect"/>
+    <part class="ParticleSystem" duration="0.1" startLifetime="0.1"/>
+    <node name="Effector" active="0">
+      <part class="ParticleEffect"/>
+      <part class="ParticleSystem" duration="0.1" startLifetime="0.1"/>
+      <node name="Line"><part class="Sprite" picture="white" size="1,0.2"/><part class="ItemColorTint"/></node>
+    </node>
+  </prototype>
+  <prototype name="BigMix"><part class="BigExplosionMix"/></prototype>
+  <prototype name="RowsMix"><part class="CrossExplosionMix" left="1" right="1" offset="1" mixEffect="Lines"/></prototype>
+  <prototype name="LogicMix"><part class="IMixableChipMix"/></prototype>
+  <prototype name="MixRule">
+    <part class="MatchThreeSwapRule" hint_delay="0">
+      <bombMixes>
+        <item firstBomb="SimpleBomb" secondBomb="SimpleBomb" mix="BigMix"/>
+        <item firstBomb="RightBomb" secondBomb="SimpleBomb" mix="RowsMix"/>
+        <item firstBomb="RocketChip" secondBomb="NodeBomb" mix="LogicMix"/>
+        <item firstBomb="NodeBomb" secondBomb="RocketChip" mix="BigMix"/>
+        <item firstBomb="RocketChip" secondBomb="SimpleBomb" mix="LogicMix"/>
+        <item firstBomb="Pearl" secondBomb="SimpleBomb" mix="LogicMix"/>
+      </bombMixes>
+    </part>
+  </prototype>
   <prototype name="ColorCollectionGoal"><part class="ColorCollectionGoal"/></prototype>
 </content>)x";
 

@@ -1,6 +1,12 @@
 // A field of bombs: the shared field fixture with every bomb kind in its content, a quick strike
 // effect, and a level built from rows of letters. The rule is the stub rule (it matches nothing by
 // itself) and the session is not playing, so nothing falls: a cell a blast cleared stays empty.
+// The content also has one mix of each kind and "MixRule", a swap rule whose table mixes some of
+// the bombs: two simple bombs make "BigMix" (a 5x5 blast), a right-ray bomb and a simple bomb
+// "RowsMix" (rays left and right, offset 1, shown by the line effect "Lines"), a rocket with a node
+// bomb or a simple bomb "LogicMix" (the mixable chip's logic); a second row for the rocket and the
+// node bomb names "BigMix" and is never used; a pearl and a simple bomb are paired with "LogicMix",
+// which needs a mixable chip (a faulty row).
 #pragma once
 
 #include <string>
