@@ -1,5 +1,5 @@
 // The bombs of the shipped content: each prototype reads, builds into a field and goes off in its
-// pattern with its own effects.
+// pattern with its own effects; each mix prototype runs when a test-only table lists a pair of bombs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,8 @@
 
 #include "bombs/bomb_fixture.h"
 #include "bombs/strike_effect.h"
+#include "content/chip_mix.h"
+#include "rules/match_three_swap_rule.h"
 #include "platform/scene/routine_host.h"
 
 namespace cascade::testing {
@@ -89,6 +91,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedCase{"gray cross", "CrossGrayBomb", -1, 9}, ShippedCase{"dynamite", "Dynamite", 0, 1},
                       ShippedCase{"life buoy", "LifeBuoyChip", 3, 1}, ShippedCase{"pearl", "Pearl", -1, 1}),
     CaseName<ShippedCase>);
+
+struct ShippedMixCase {
+    const char* name;
+    const char* first;   // moved from the cell left of the centre of a 7x7 field
+    const char* second;  // standing in the centre
+    const char* mix;
+    int cleared;
+};
+
+class ShippedMixTest : public WorldFixture, public ::testing::WithParamInterface<ShippedMixCase> {
+protected:
+    ShippedMixTest() : WorldFixture(GameWorld::Options().WithName("ShippedMixes").WithSeed(3)) {}
+};
+
+TEST_P(ShippedMixTest, TheMixRunsInPlaceOfTheTwoBombs) {
+    const ShippedMixCase& c = GetParam();
+    std::string slots;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const char* bomb = y != 3 ? nullptr : x == 2 ? c.first : x == 3 ? c.second : nullptr;
+            slots += bomb ? SlotText(x, y, PieceText(bomb, 0, 0)) : ChipSlot(x, y, CellColor(x, y));
+        }
+    LevelSpec spec;
+    spec.type = "MatchThreeSwapRule";
+    const LevelDesign design = LevelDesign::LoadFromText(LevelText(spec.WithSize("(7, 7)").WithSlots(slots)), "test level");
+    auto session = std::make_shared<SessionInfo>(design);
+    SessionInfo::SetCurrent(session);
+    auto* swap = dynamic_cast<MatchThreeSwapRule*>(session->rule.get());
+    ASSERT_NE(swap, nullptr);
+    LevelRule::SetCurrent(swap);
+    auto* builder = scene.CreateNode("Builder")->AddPart<RoutineHost>();
+    ASSERT_TRUE(RunFramesToEnd(*builder, field->CreateField()));
+    swap->bombMixes = {BombMix{Handle<IChip>(Content::GetPrefab<IChip>(c.first)),
+                               Handle<IChip>(Content::GetPrefab<IChip>(c.second)), Handle<Node>(Content::GetPrefab(c.mix))}};
+    ASSERT_TRUE(swap->bombMixes.front().mix);
+    session->isPlaying = true;
+    swap->mode = PlayingMode::Wait;
+
+    ASSERT_TRUE(RunToEnd(*swap, swap->SwapByPlayerRoutine(Slot::HasSlot(2, 3), Slot::HasSlot(3, 3))));
+    const bool quiet = scene.RunUntil(
+        [] {
+            return ILiveContent::GetAll<ISlotContent>([](const ISlotContent* p) { return p->destroying(); }).empty() &&
+                   !ISlotContent::AnyGravityLocker();
+        },
+        900, clock);
+    ASSERT_TRUE(quiet);
+    int left = 0;
+    for (Slot* s : Slot::all()) left += s->chip() ? 1 : 0;
+    EXPECT_EQ(49 - left, c.cleared);
+    EXPECT_EQ(ILiveContent::Count<IChipMix>(), 0);
+    scene.RunUntil([] { return ILiveContent::Count<IEffect>() == 0; }, 300, clock);
+    EXPECT_EQ(ILiveContent::Count<IEffect>(), 0) << "every effect of the mix has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ShippedMixTest,
+    ::testing::Values(ShippedMixCase{"big blast", "SimpleBomb", "SimpleBomb", "BigExplosionMix", 25},
+                      ShippedMixCase{"wide cross", "HorizontalBomb", "SimpleBomb", "CrossExplosionMix", 3 * 7 + 3 * 7 - 9},
+                      ShippedMixCase{"rocket with rocket", "RocketChip", "RocketChip", "MixableChipMix", 2 + 4}),
+    CaseName<ShippedMixCase>);
 
 }  // namespace
 }  // namespace cascade::testing
