@@ -41,7 +41,9 @@ bool PlayedLevel::InCascade() const {
 
 Scene& PlayedLevel::scene() { return world_->scene(); }
 
-MatchThreeSwapRule* PlayedLevel::rule() const { return dynamic_cast<MatchThreeSwapRule*>(session_->rule.get()); }
+MatchThreeSwapRule* PlayedLevel::rule() const {
+    return dynamic_cast<MatchThreeSwapRule*>(session_->rule.get());
+}
 
 bool PlayedLevel::Ended() const {
     const MatchThreeSwapRule* r = rule();

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,8 +24,9 @@
 namespace cascade {
 namespace {
 
-// In the browser the steady clock is performance.now() (via emscripten_get_now): 5 us steps with
-// jitter on a cross-origin isolated page, so only the mean over many frames means anything.
+// In the browser the steady clock is performance.now() (via emscripten_get_now), which the browser
+// rounds to steps of several microseconds (scripts/web-bench prints them): a cascade frame's update
+// is a step or two, so only the mean over many frames tells it.
 using WallClock = std::chrono::steady_clock;
 
 double Microseconds(WallClock::time_point from, WallClock::time_point to) {
@@ -36,13 +41,29 @@ int WarmUpFrames(int frames) { return std::min(200, frames); }
 
 LevelDesign Level6() { return ShippedDesign(6); }
 
+// Times per frame, for their mean (as the desktop's benchmarks report) and their median (which the
+// GPU process's stalls on a busy machine move far less).
+struct Samples {
+    std::vector<double> us;
+    double Mean() const {
+        return us.empty() ? 0.0 : std::accumulate(us.begin(), us.end(), 0.0) / static_cast<double>(us.size());
+    }
+    double Median() {
+        if (us.empty()) return 0.0;
+        auto middle = us.begin() + static_cast<std::ptrdiff_t>(us.size() / 2);
+        std::nth_element(us.begin(), middle, us.end());
+        return *middle;
+    }
+};
+
 }  // namespace
 
 void RunCascadeBench(const CascadeBenchOptions& options) {
     const int frames = std::clamp(options.frames, 1, kMaxFrames);
 
     // The update alone, in a world with no view: what the desktop's BM_CascadeFrame9x9 times.
-    double update = 0.0, parts = 0.0;
+    Samples update;
+    double parts = 0.0;
     {
         PlayedLevel level(Level6, options.seed);
         for (int i = 0; i < WarmUpFrames(frames); ++i) {
@@ -53,7 +74,7 @@ void RunCascadeBench(const CascadeBenchOptions& options) {
             level.RunUpToCascade();
             const WallClock::time_point start = WallClock::now();
             level.Frame();
-            update += Microseconds(start, WallClock::now());
+            update.us.push_back(Microseconds(start, WallClock::now()));
             parts += static_cast<double>(level.scene().partCount());
         }
     }
@@ -65,7 +86,7 @@ void RunCascadeBench(const CascadeBenchOptions& options) {
     render::GlesRenderer renderer(atlas.GetImage(), GameRendererOptions(atlas));
     std::unique_ptr<GameView> view;
     render::DrawList list;
-    double listed = 0.0, drawn = 0.0;
+    Samples listed, drawn;
     {
         PlayedLevel level(Level6, options.seed, [&](GameWorld& world) {
             view = std::make_unique<GameView>(world, atlas, window.drawableSize());
@@ -77,18 +98,22 @@ void RunCascadeBench(const CascadeBenchOptions& options) {
             view->BuildDrawList(list);
             const WallClock::time_point built = WallClock::now();
             renderer.Render(list);
+            // Drawn to the end: unfinished calls would pile up in the browser's GPU process and be
+            // paid for by whichever later frame finds its queue full.
+            renderer.Finish();
             const WallClock::time_point end = WallClock::now();
             if (i < WarmUpFrames(frames)) continue;
-            listed += Microseconds(start, built);
-            drawn += Microseconds(start, end);
+            listed.us.push_back(Microseconds(start, built));
+            drawn.us.push_back(Microseconds(start, end));
         }
         view.reset();
     }
 
     const std::string line = fmt::format(
-        "cascade-bench: cascadeFrame9x9 update_us={:.2f} list_us={:.2f} draw_us={:.2f} frames={} parts={:.0f} "
-        "seed={}",
-        update / frames, listed / frames, drawn / frames, frames, parts / frames, options.seed);
+        "cascade-bench: cascadeFrame9x9 update_us={:.2f} list_us={:.2f} draw_us={:.2f} "
+        "update_median_us={:.2f} list_median_us={:.2f} draw_median_us={:.2f} frames={} parts={:.0f} seed={}",
+        update.Mean(), listed.Mean(), drawn.Mean(), update.Median(), listed.Median(), drawn.Median(), frames,
+        parts / frames, options.seed);
     // Straight to the console (Module.print), whatever the log's level.
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
