@@ -10,17 +10,15 @@
 #include <fmt/format.h>
 
 #include "field/field_assistant.h"
-#include "field/slot.h"
 #include "level/level_assistant.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/preferences.h"
 #include "platform/random.h"
 #include "rules/autoplay.h"
 #include "platform/scene/routine_host.h"
-#include "rules/ai_player.h"
 #include "rules/control_assistant.h"
 #include "rules/match_three_swap_rule.h"
-#include "rules/rule_services.h"
+#include "rules/played_level.h"
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
@@ -86,75 +84,6 @@ LevelDesign Design12x12() {
         kSize, slots);
     return LevelDesign::LoadFromText(text, "bench 12x12");
 }
-
-// The design of a shipped level, read from the level list of the world just made.
-LevelDesign ShippedDesign(int level) {
-    LevelAssistant::SelectDesign(level, true);
-    return LevelDesign::selected()->Clone();
-}
-
-// A level played move after move by the best-move choice of the automatic player; a new game starts
-// (on the next seed) whenever one ends. The design is made anew in each new world, since it refers
-// to that world's prototypes.
-class PlayedLevel {
-public:
-    explicit PlayedLevel(std::function<LevelDesign()> design) : design_(std::move(design)) { Restart(); }
-
-    // Frames until a cascade is running: a swap was made and the rule resolves it.
-    void RunUpToCascade() {
-        for (int guard = 0; guard < 60 * 60; ++guard) {
-            if (InCascade()) return;
-            if (Ended()) Restart();
-            else if (Waiting()) MakeMove();
-            Frame();
-        }
-    }
-    void Frame() { world_->scene().Frame(clock_.NextFrameDelta()); }
-    bool InCascade() const {
-        const LevelRule* rule = session_->rule.get();
-        const PlayingMode m = rule ? rule->GetMode() : PlayingMode::NA;
-        return moved_ && (m == PlayingMode::Matching || m == PlayingMode::Gravity);
-    }
-    Scene& scene() { return world_->scene(); }
-
-private:
-    MatchThreeSwapRule* rule() const { return dynamic_cast<MatchThreeSwapRule*>(session_->rule.get()); }
-    bool Ended() const {
-        const MatchThreeSwapRule* r = rule();
-        return !r || r->GetMode() == PlayingMode::YouWin || r->GetMode() == PlayingMode::YouLose ||
-               (moved_ && !session_->isPlaying);
-    }
-    bool Waiting() const {
-        const MatchThreeSwapRule* r = rule();
-        return session_->isPlaying && r->GetMode() == PlayingMode::Wait && !r->swaping;
-    }
-    void MakeMove() {
-        MatchThreeSwapRule* r = rule();
-        const std::vector<Move> moves = r->FindMoves();
-        const Move* best = MatchThreeSwapAIPlayer::SelectBest(moves, *session_);
-        if (!best) return;
-        r->StartRoutine(r->SwapByPlayerRoutine(Slot::HasSlot(best->from), Slot::HasSlot(best->to)));
-        moved_ = true;
-    }
-    void Restart() {
-        world_.reset();
-        world_ = std::make_unique<GameWorld>(GameWorld::Options().WithName("Bench").WithSeed(seed_++));
-        RuleServices::SetAutoAnswer([](const std::string&, const std::string&, const std::vector<std::string>&) {
-            return 1;  // decline every offer: the level is played as designed
-        });
-        world_->sessions().save_sessions = false;
-        session_ = std::make_shared<SessionInfo>(design_());
-        world_->sessions().StartSession(session_, 0);
-        moved_ = false;
-    }
-
-    std::function<LevelDesign()> design_;
-    FixedClock clock_;
-    std::unique_ptr<GameWorld> world_;
-    std::shared_ptr<SessionInfo> session_;
-    std::uint64_t seed_ = 1;
-    bool moved_ = false;
-};
 
 // One frame (updates and routines) while chips fall, generators refill and matches resolve; the
 // frames between, in which the level waits for a move or starts anew, are not timed.

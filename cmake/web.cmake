@@ -39,7 +39,8 @@ include(${CMAKE_SOURCE_DIR}/cmake/game_sources.cmake)
 add_library(cascade_game OBJECT ${CASCADE_GAME_SOURCES})
 target_link_libraries(cascade_game PUBLIC cascade_platform)
 
-add_executable(cascade src/app/web/main.cpp src/app/web/board_report.cpp src/app/window_game.cpp)
+add_executable(cascade src/app/web/main.cpp src/app/web/board_report.cpp src/app/web/cascade_bench.cpp
+               src/app/window_game.cpp)
 target_link_libraries(cascade PRIVATE cascade_game cascade_platform)
 set_target_properties(cascade PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CASCADE_WEB_OUTPUT}")
 

@@ -13,12 +13,14 @@ Module.preRun.push(function () {
     removeRunDependency('profile');
   });
 
-  // ?level=N, ?seed=S, ?verbose and ?report reach the program as environment variables.
+  // ?level=N, ?seed=S, ?verbose, ?report and ?bench reach the program as environment variables.
   var params = new URLSearchParams(window.location.search);
   [['level', 'CASCADE_LEVEL'], ['seed', 'CASCADE_SEED'], ['verbose', 'CASCADE_VERBOSE'],
    ['report', 'CASCADE_REPORT']].forEach(function (pair) {
     if (params.has(pair[0])) ENV[pair[1]] = params.get(pair[0]) || '1';
   });
+  // ?bench=N: the benchmark over N frames; a bare ?bench keeps the program's default.
+  if (params.has('bench')) ENV['CASCADE_BENCH'] = params.get('bench');
 });
 
 // Copies the profile folder's changes to IndexedDB (all in one transaction); the store calls it

@@ -4,8 +4,9 @@
 //
 // The page passes its address's settings as environment variables (web/pre.js): CASCADE_LEVEL (the
 // level to start on; without it the session saved in the profile resumes, when there is one),
-// CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything) and CASCADE_REPORT (the board
-// report of app/web/board_report.h, for the browser test).
+// CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything), CASCADE_REPORT (the board
+// report of app/web/board_report.h, for the browser test) and CASCADE_BENCH (instead of the game, the
+// cascade benchmark of app/web/cascade_bench.h over that many frames, or its default when empty).
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "app/web/board_report.h"
+#include "app/web/cascade_bench.h"
 #include "app/window_game.h"
 #include "platform/log.h"
 #include "platform/prefs/profile_store.h"
@@ -45,6 +47,20 @@ int main() {
     using namespace cascade;
     Log::SetConsoleLevel(std::getenv("CASCADE_VERBOSE") ? LogLevel::Debug : LogLevel::Warning);
     Resources::SetDataDirectory("/data");
+
+    if (std::getenv("CASCADE_BENCH")) {
+        CascadeBenchOptions bench;
+        if (const std::optional<int> frames = NumberFromEnvironment<int>("CASCADE_BENCH"); frames && *frames >= 1)
+            bench.frames = *frames;
+        if (const std::optional<std::uint64_t> seed = NumberFromEnvironment<std::uint64_t>("CASCADE_SEED"))
+            bench.seed = *seed;
+        // In the first frame, so that its errors reach the page as the game's do; one frame is all it runs.
+        RunFrameLoop([bench] {
+            RunCascadeBench(bench);
+            return false;
+        });
+        return 0;
+    }
 
     WindowGameOptions options;
     // The browser's animation frames already follow the display.

@@ -479,6 +479,8 @@ void GlesRenderer::Render(const DrawList& list) {
     CheckGl("drawing a frame");
 }
 
+void GlesRenderer::Finish() { glFinish(); }
+
 Image GlesRenderer::ReadPixels(int width, int height) const {
     Image image(width, height);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -47,6 +47,8 @@ public:
     // Draws the backdrop and the list over the whole viewport of list.view.pixels. Throws
     // RendererError when GL reports an error (a lost context among them).
     void Render(const DrawList& list);
+    // Waits until GL has carried out every call made so far: a frame's drawing timed to its end.
+    void Finish();
     // The framebuffer's pixels, rows top to bottom.
     Image ReadPixels(int width, int height) const;
 
