@@ -35,7 +35,7 @@ private:
     }
 };
 
-// The design text: the spec's settings, 20 moves, stars at 100/200/300, colours not randomized.
+// The design text: the LevelSpec's settings, 20 moves, stars at 100/200/300, colours not randomized.
 std::string LevelText(const LevelSpec& spec);
 // "<c>" of a piece prototype of a content type (0 chip, 1 block, 2 modifier); with `color` ≥ 0 its
 // colour parameter.
