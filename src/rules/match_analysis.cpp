@@ -187,8 +187,7 @@ Move MatchAnalysis::NewMove(int s, int n) const {
 }
 
 [[gnu::always_inline]] inline bool MatchAnalysis::TryMove(int s, int n, std::vector<Move>& moves) {
-    const std::vector<BombMix>* mixes = settings_.bombMixes;
-    if (mixes && !mixes->empty() && AddMixMove(s, n, moves)) return true;
+    if (settings_.mixes && !settings_.mixes->empty() && AddMixMove(s, n, moves)) return true;
     if (grid_.SameChipColours(s, n)) return false;
 
     // The trial exchange is made between the slots registered at the two cells (the two slots
@@ -204,14 +203,27 @@ Move MatchAnalysis::NewMove(int s, int n) const {
 }
 
 bool MatchAnalysis::AddMixMove(int s, int n, std::vector<Move>& moves) {
+    const int classS = MixClass(s);
+    if (classS < 0) return false;
+    const int classN = MixClass(n);
+    if (classN < 0 || !settings_.mixes->Find(classS, classN)) return false;
     IChip* chipS = grid_.chip(s);
     IChip* chipN = grid_.chip(n);
-    if (!chipS || !chipN || !BombMix::Find(*settings_.bombMixes, chipS, chipN)) return false;
     Move& move = moves.emplace_back(NewMove(s, n));
     move.potencial = 1000;
     move.solution.contents = {Handle<ISlotContent>(chipS), Handle<ISlotContent>(chipN)};
     move.solution.count = 2;
     return true;
+}
+
+int MatchAnalysis::MixClass(int cell) {
+    const std::size_t at = static_cast<std::size_t>(cell);
+    if (at >= mixClass_.size()) mixClass_.resize(at + 1, -2);
+    if (mixClass_[at] == -2) {
+        const IChip* chip = grid_.chip(cell);
+        mixClass_[at] = static_cast<short>(chip ? settings_.mixes->ClassOf(chip) : -1);
+    }
+    return mixClass_[at];
 }
 
 bool MatchAnalysis::AddMatchingMove(int s, int n, std::vector<Move>& moves) {

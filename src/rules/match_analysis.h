@@ -17,7 +17,7 @@ namespace cascade {
 struct MatchSettings {
     bool squares = true;
     bool oneChipsSwaps = true;
-    const std::vector<BombMix>* bombMixes = nullptr;
+    const BombMixIndex* mixes = nullptr;  // the rule's mix table; null or empty for none
 };
 
 // Two slots' chips may be exchanged, judged by what each slot shows (a chip or not) and whether it
@@ -73,6 +73,9 @@ private:
     std::vector<ISlotContent*> piecesS_;
     std::vector<ISlotContent*> piecesN_;
     std::vector<ISlotContent*> trial_;
+    // Each cell's chip as a number of the mix table, worked out once per search (-2: not yet).
+    std::vector<short> mixClass_;
+    int MixClass(int cell);
 };
 
 // The solutions that are resolved together: by potential (largest first, stable), each one kept when

@@ -299,7 +299,10 @@ Routine MatchThreeSwapRule::MixRoutine(Handle<Slot> a, Handle<Slot> b, Handle<IC
 
 // ---- matching ----
 
-MatchSettings MatchThreeSwapRule::analysisSettings() const { return {squares, oneChipsSwaps, &bombMixes}; }
+MatchSettings MatchThreeSwapRule::analysisSettings() const {
+    mixIndex_.Sync(bombMixes);
+    return {squares, oneChipsSwaps, &mixIndex_};
+}
 
 std::vector<Solution> MatchThreeSwapRule::FindSolutions() {
     grid_.Read();

@@ -87,6 +87,7 @@ private:
     int hintGeneration_ = 0;
     // The copy of the field the analysis reads, kept to reuse its buffers.
     MatchGrid grid_;
+    mutable BombMixIndex mixIndex_;  // bombMixes by name numbers, for the move search
 };
 
 }  // namespace cascade

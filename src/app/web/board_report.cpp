@@ -61,7 +61,8 @@ void ReportBoard(const BoardWaiting& board) {
     }
     for (const Slot* slot : Slot::all()) {
         const IChip* chip = slot->chip();
-        const auto* colored = chip ? dynamic_cast<const IColored*>(chip) : nullptr;
+        // A bomb's mark covers its centre, so only plain chips are reported.
+        const auto* colored = chip && dynamic_cast<const IDefaultSlotContent*>(chip) ? dynamic_cast<const IColored*>(chip) : nullptr;
         if (!colored || !ItemColorUtils::IsPhysicalColor(colored->color())) continue;
         Line(fmt::format("slot {},{} {} at={}", slot->x(), slot->y(), art::names::ChipPictureName(colored->color()),
                          screen(*slot)));
