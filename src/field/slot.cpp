@@ -319,18 +319,24 @@ Vector3 Slot::WorldPositionOf(int2 cell) {
 
 void Slot::Update() {
     // A slot holding two chips at once (a rare race of hand-offs) destroys both. Chips only arrive
-    // as children, so a slot with fewer than two waits for the next one to be attached.
+    // as children, so a slot with fewer than two waits for the next one to be attached. A chip on its
+    // way out is no duplicate: a match leaves its bomb in the slot of a chip still being destroyed
+    // (or hidden and not yet gone), and counting that one would set the new bomb off at once.
+    const auto staying = [](const Node& child) -> IChip* {
+        IChip* c = child.GetPart<IChip>();
+        return c && !c->destroying() && !c->isBeingDestroyed() && !child.isBeingDestroyed() ? c : nullptr;
+    };
     int count = 0;
     if (node()->childCount() >= 3)
         for (const auto& child : node()->children())
-            if (child->GetPart<IChip>()) ++count;
+            if (staying(*child)) ++count;
     if (count < 2) {
         SetUpdating(false);
         return;
     }
     std::vector<IChip*> chips;
     for (const auto& child : node()->children())
-        if (IChip* c = child->GetPart<IChip>()) chips.push_back(c);
+        if (IChip* c = staying(*child)) chips.push_back(c);
     for (IChip* c : chips) c->StartDestroying();
 }
 

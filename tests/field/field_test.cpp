@@ -216,6 +216,23 @@ TEST_F(FieldFixture, ASlotHoldingTwoChipsDestroysBoth) {
     EXPECT_TRUE(other->destroying());
 }
 
+// A match leaves its bomb in the slot of a chip that is still being destroyed: the new chip stays.
+TEST_F(FieldFixture, AChipBeingDestroyedIsNoSecondChip) {
+    Build(LevelText(LevelSpec().WithSize("(1, 1)").WithSlots(ChipSlot(0, 0, 0))));
+    Slot* slot = At(0, 0);
+    slot->node()->AddChild("Highlight");
+    Handle<IChip> dying(slot->chip());
+    dying->StartDestroying();
+    Frames(1);
+    ASSERT_TRUE(dying && dying->destroying());
+    auto* arriving = Content::Emit<SimpleChip>("SimpleChip");
+    arriving->node()->SetParent(slot->node(), false);
+    Handle<IChip> stays(arriving);
+    Frames(1);
+    ASSERT_TRUE(stays);
+    EXPECT_FALSE(stays->destroying());
+}
+
 }  // namespace
 }  // namespace cascade::testing
 
