@@ -15,9 +15,22 @@ namespace cascade {
 
 #ifdef __EMSCRIPTEN__
 
-std::shared_ptr<NotificationService> MakeDesktopNotifications() {
-    return std::make_shared<PlannedNotifications>("log", LogNotification);
-}
+namespace {
+// A page runs no thread to wait with: each notification is written to the log when it is planned,
+// saying when it was meant for.
+class LogNowNotifications final : public NotificationService {
+public:
+    void Schedule(const std::string& name, std::chrono::milliseconds delay, const std::string& title,
+                  const std::string& message) override {
+        Log::Warning("notification \"{}\" for {} s from now (the browser shows it here only): {} — {}", name,
+                     delay.count() / 1000, title, message);
+    }
+    void Cancel(const std::string&) override {}
+    std::string Kind() const override { return "log"; }
+};
+}  // namespace
+
+std::shared_ptr<NotificationService> MakeDesktopNotifications() { return std::make_shared<LogNowNotifications>(); }
 
 #else
 
