@@ -8,12 +8,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <filesystem>
 
 #include "app/commands.h"
 #include "app/window_game.h"
 #include "app/window_size.h"
+#include "platform/prefs/profile_lock.h"
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/services/event_line_file.h"
+#include "platform/services/network_time.h"
+#include "platform/services/notification_service.h"
 #include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
 
@@ -51,7 +56,19 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         game.level = options.level;
         game.seed = options.seed;
         game.started = started;
-        auto store = OpenProfileStore(ResolveProfileDirectory(global.profileDirectory));
+        const std::filesystem::path directory = ResolveProfileDirectory(global.profileDirectory);
+        // One game per profile: a second one would interleave its writes with the first's.
+        std::string holder;
+        std::optional<ProfileLock> lock = ProfileLock::TryAcquire(directory, &holder);
+        if (!lock) {
+            std::fprintf(stderr, "cascade play: the profile in %s is in use by %s; close that game first\n",
+                         directory.string().c_str(), holder.c_str());
+            return 4;
+        }
+        game.timeSource = std::make_shared<SntpTimeSource>();
+        game.notifications = MakeDesktopNotifications();
+        game.analyticsFile = std::make_shared<EventLineFile>(directory / kAnalyticsFileName);
+        auto store = OpenProfileStore(directory);
         auto window = std::make_shared<WindowGame>(game, std::move(store));
         RunFrameLoop([window] { return window->Frame(); });
         return 0;

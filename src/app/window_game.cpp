@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "art/art_atlas.h"
+#include "core/debug_board.h"
 #include "level/level_assistant.h"
 #include "platform/debug/debug_panel.h"
 #include "platform/log.h"
@@ -19,6 +20,10 @@
 #include "platform/render/gles_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
+#include "profile/current_user.h"
+#include "profile/life_system_task.h"
+#include "profile/true_time.h"
+#include "rules/rule_services.h"
 #include "rules/control_assistant.h"
 #include "rules/level_rule.h"
 #include "session/game_world.h"
@@ -44,8 +49,8 @@ double MillisecondsSince(SteadyClock::time_point start) {
 class LevelRun final : public FrameBackend {
 public:
     LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
-             std::shared_ptr<PreferenceStore> store, int level, std::uint64_t seed, bool resume,
-             std::function<void(const BoardWaiting&)> onWaiting)
+             std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services, int level, std::uint64_t seed,
+             bool resume, std::function<void(const BoardWaiting&)> onWaiting)
         : window_(window),
           renderer_(renderer),
           panel_(panel),
@@ -56,6 +61,9 @@ public:
         GameWorld::Options options;
         options.WithName("Game").WithStore(std::move(store)).WithSeed(seed);
         options.fixedClock = false;
+        options.timeSource = services.timeSource;
+        options.notifications = services.notifications;
+        options.analyticsFile = services.analyticsFile;
         world_ = std::make_unique<GameWorld>(options);
         view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
         world_->scene().SetBackend(this);
@@ -65,6 +73,8 @@ public:
         if (!start.session) throw std::runtime_error(start.error);
         session_ = start.session;
         Log::Info("level {} starts (seed {})", level_, seed_);
+        // The level map, which would offer the lives page instead, comes later; the window still plays.
+        if (!RuleServices::HasLife()) Log::Warning("no lives left: the next one comes in {}", LivesTimer());
     }
     ~LevelRun() override { world_->scene().SetBackend(nullptr); }
 
@@ -79,6 +89,13 @@ public:
         return next_;
     }
     int level() const { return level_; }
+
+    // Leaving a level still in play (a retry or the next level) is an escape: it costs a life and
+    // counts in the level's statistic. Quitting the game is not: the session resumes next time.
+    void LeaveIfPlaying() {
+        const LevelRule* rule = session_->rule.get();
+        if (rule && rule->sessionRunning() && session_->isPlaying) world_->sessions().Quit();
+    }
 
     void PollInput(Scene&) override {
         window_.PollEvents();
@@ -150,6 +167,11 @@ private:
 
     bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
 
+    static std::string LivesTimer() {
+        const CurrentUser* user = CurrentUser::main();
+        return user ? user->lifeSystem->GetTimer() : "...";
+    }
+
     std::vector<DebugEntry> DebugEntries() const {
         std::vector<DebugEntry> entries{
             {"Frame", "frame", fmt::format("{:.1f} ms", frameMs_)},
@@ -165,11 +187,19 @@ private:
         entries.push_back({"Session", "autoplay", autoplay_.running() ? "playing" : "off"});
         for (const GoalSummary& goal : SummarizeGoals(*session_))
             entries.push_back({"Goals", goal.name, goal.done ? "done" : goal.text});
+        const bool known = TrueTime::IsKnown();
+        entries.push_back({"System", "True Time", known ? DateTimes::Format(TrueTime::Now()) : "Is Unknown"});
+        entries.push_back({"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
+        entries.push_back({"System", "Time Zone", fmt::format("{:+} min", std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
+        if (CurrentUser* user = CurrentUser::main())
+            entries.push_back({"Profile", "lives", fmt::format("{} / {} (next {})", (*user)[ItemID::life],
+                                                               (*user)[ItemID::lifeslot], LivesTimer())});
+        for (const DebugBoard::Entry& e : DebugBoard::Entries()) entries.push_back({e.category, e.label, e.text});
         return entries;
     }
 
     std::vector<DebugCommand> DebugCommands() {
-        return {
+        std::vector<DebugCommand> commands{
             {"Complete the level", [this] { world_->sessions().CompleteTheLevel(); }},
             {"Fail the level", [this] { world_->sessions().FailTheLevel(); }},
             {"Restart", [this] { next_ = Next::Retry; }},
@@ -181,6 +211,8 @@ private:
                  else if (!autoplay_.Start(*session_)) Log::Warning("this level's rule has no automatic player");
              }},
         };
+        for (const DebugBoard::Command& c : DebugBoard::Commands()) commands.push_back({c.label, c.run});
+        return commands;
     }
 
     // The overlay comes once the session has ended with a result.
@@ -241,6 +273,7 @@ struct WindowGame::State {
     // Only the first level resumes a saved session; a retry or the next level starts anew.
     bool resume;
     std::function<void(const BoardWaiting&)> onWaitingForMove;
+    WindowGameOptions services;
     SteadyClock::time_point started;
     RealClock clock;
     std::unique_ptr<LevelRun> run;
@@ -256,6 +289,7 @@ struct WindowGame::State {
           seed(options.seed),
           resume(options.resumeSavedSession),
           onWaitingForMove(options.onWaitingForMove),
+          services(options),
           started(options.started) {
         if (options.saveWhenHidden) window.OnHidden([this] { SaveWhenHidden(); });
     }
@@ -280,7 +314,7 @@ WindowGame::~WindowGame() = default;
 bool WindowGame::Frame() {
     State& s = *state_;
     if (!s.run) {
-        s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.store, s.level,
+        s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.store, s.services, s.level,
                                            s.seed.value_or(GameWorld::ClockSeed()), s.resume, s.onWaitingForMove);
         s.resume = false;
         s.level = s.run->level();
@@ -291,6 +325,7 @@ bool WindowGame::Frame() {
         Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSince(s.started));
     }
     if (next == LevelRun::Next::Play) return true;
+    if (next != LevelRun::Next::Quit) s.run->LeaveIfPlaying();
     s.store->Flush();
     s.run.reset();
     if (next == LevelRun::Next::Quit) return false;

@@ -17,6 +17,9 @@
 namespace cascade {
 
 class PreferenceStore;
+class NetworkTimeSource;
+class NotificationService;
+class EventLineFile;
 class GameView;
 class SessionInfo;
 
@@ -42,6 +45,12 @@ struct WindowGameOptions {
     bool resumeSavedSession = false;
     // Called every time the field comes to rest waiting for the player's move (the page's board report).
     std::function<void(const BoardWaiting&)> onWaitingForMove;
+    // The services every level's game shares, made once for the program: network time for the trusted
+    // clock, local notifications and the analytics file. Absent: the time stays unknown, notifications
+    // are not planned, events go nowhere.
+    std::shared_ptr<NetworkTimeSource> timeSource;
+    std::shared_ptr<NotificationService> notifications;
+    std::shared_ptr<EventLineFile> analyticsFile;
     // When the program started, for the log's time to the first frame.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

@@ -40,6 +40,7 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     GameWorld::Options options;
     options.sceneName = "Autoplay";
     options.seed = seed;
+    options.endlessLives = true;  // a throw-away profile in memory whose lives never run out
     GameWorld world(options);
     Scene& scene = world.scene();
     SessionAssistant* sessions = &world.sessions();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "ads/analytics.h"
+#include "ads/json_lines_analytics.h"
 #include "core/content.h"
 #include "core/device_clock.h"
 #include "core/urandom.h"
@@ -9,11 +11,15 @@
 #include "level/level_assistant.h"
 #include "platform/prefs/preferences.h"
 #include "platform/random.h"
+#include "profile/notifications.h"
+#include "profile/profile_assistant.h"
+#include "profile/true_time.h"
 #include "rules/control_assistant.h"
 #include "rules/rule_services.h"
 #include "session/project.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "ui/ui_assistant.h"
 
 namespace cascade {
 
@@ -50,7 +56,21 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     if (!options.contentText) levels_->loadLevelLowData();
     sessions_ = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
     control_ = scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+    if (options.analyticsFile) PlumoAnalytics::AddIntegration(std::make_shared<JsonLinesAnalytics>(options.analyticsFile));
+    Notifications::SetService(options.notifications);
+    TrueTime::SetSource(options.timeSource);
+    trueTime_ = CreateManager<TrueTime>("TrueTime");
+    profile_ = CreateManager<ProfileAssistant>("ProfileAssistant");
+    if (profile_->firstStartInventory.empty()) profile_->firstStartInventory = ProfileAssistant::BuiltInFirstStartInventory();
     WireHooks();
+    profile_->StartUp(options.endlessLives);
+}
+
+template <typename T>
+T* GameWorld::CreateManager(const char* name) {
+    if (Node* prototype = Content::GetPrefab(name); prototype && prototype->GetPart<T>())
+        return scene_->Instantiate(*prototype)->template GetPart<T>();
+    return scene_->CreateNode(name)->template AddPart<T>();
 }
 
 std::uint64_t GameWorld::ClockSeed() {
@@ -69,6 +89,9 @@ void GameWorld::SeedRandom(const Options& options) {
 void GameWorld::WireHooks() {
     LevelAssistant::Hooks& hooks = LevelAssistant::hooks();
     hooks.drawRandomSeed = [] { Project::DrawRandomSeed(); };
+    UIAssistant::reportShowPage() = [](const UIAssistant::Page& page) {
+        PlumoAnalytics::Event("Show Page", std::vector<std::string>{"Page Name:" + page.name});
+    };
 }
 
 void GameWorld::StartGame() {

@@ -4,7 +4,8 @@
 //
 // The main scene's managers are made at start-up in this order: the content registry (read from the
 // data folder, or from a text for tests), the global settings (the "Project" prototype), the field
-// builder, the level list, the session manager and the input control. Headless tools, tests and the
+// builder, the level list, the session manager, the input control, the trusted clock and the profile
+// manager (which reads the stored profile). Headless tools, tests and the
 // window share it.
 #pragma once
 
@@ -24,6 +25,11 @@ class FieldAssistant;
 class LevelAssistant;
 class SessionAssistant;
 class ControlAssistant;
+class ProfileAssistant;
+class TrueTime;
+class NetworkTimeSource;
+class NotificationService;
+class EventLineFile;
 
 class GameWorld {
 public:
@@ -41,6 +47,14 @@ public:
         std::string contentName = "content.xml";
         // The player's settings and saves; an empty in-memory store when null.
         std::shared_ptr<PreferenceStore> store;
+        // Network time for the trusted clock; none: the time stays unknown (lives do not refill).
+        std::shared_ptr<NetworkTimeSource> timeSource;
+        // Where local notifications go; none: they are logged as not planned.
+        std::shared_ptr<NotificationService> notifications;
+        // The analytics events' JSON-lines file; none: events go nowhere.
+        std::shared_ptr<EventLineFile> analyticsFile;
+        // The automatic player's games: lives are never taken.
+        bool endlessLives = false;
 
         Options& WithName(std::string name) {
             sceneName = std::move(name);
@@ -78,6 +92,7 @@ public:
     LevelAssistant& levels() { return *levels_; }
     SessionAssistant& sessions() { return *sessions_; }
     ControlAssistant& control() { return *control_; }
+    ProfileAssistant& profile() { return *profile_; }
 
     // The game's start: one frame later the level list is read, then a saved session resumes or the
     // level map is shown. Tools that pick their own level do not call it.
@@ -86,6 +101,9 @@ public:
 private:
     void SeedRandom(const Options& options);
     void WireHooks();
+    // The manager from its prototype in the content when there is one, else with built-in values.
+    template <typename T>
+    T* CreateManager(const char* name);
 
     std::unique_ptr<Scene> scene_;
     Content* content_ = nullptr;
@@ -94,6 +112,8 @@ private:
     LevelAssistant* levels_ = nullptr;
     SessionAssistant* sessions_ = nullptr;
     ControlAssistant* control_ = nullptr;
+    TrueTime* trueTime_ = nullptr;
+    ProfileAssistant* profile_ = nullptr;
 };
 
 }  // namespace cascade

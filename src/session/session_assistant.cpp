@@ -1,5 +1,6 @@
 #include "session/session_assistant.h"
 
+#include "ads/analytics.h"
 #include "content/slot_piece.h"
 #include "core/content.h"
 #include "field/field_assistant.h"
@@ -42,6 +43,7 @@ void SessionAssistant::StartSession(std::shared_ptr<SessionInfo> session, int ex
         session = std::make_shared<SessionInfo>(*LevelDesign::selected());
     }
     SessionInfo::SetCurrent(session);
+    PlumoAnalytics::Event("Level Session Started", session->SessionEventKeys());
     session->SetMove(session->GetMovesCount() * 4 / 5);
     for (int i = 0; i < extraMoves; ++i) session->AddMove();
     if (LevelRule* rule = session->rule.get()) rule->Run();
@@ -53,14 +55,15 @@ void SessionAssistant::Quit() {
     Project::onLevelEnd().Invoke();
     if (FieldAssistant* field = FieldAssistant::main()) field->RemoveField();
     Project::ClearDelegates();
-    SessionInfo::RemoveSavedSession();
     SessionInfo* session = SessionInfo::current();
     RuleServices::SessionEnd end;
     end.escaped = true;
     end.wasPlaying = session && session->isPlaying;
     end.level = session ? session->level() : 0;
     end.score = session ? session->GetScore() : 0;
+    // The profile's bookkeeping removes the saved session in the same store transaction.
     RuleServices::OnSessionEnded(end);
+    SessionInfo::RemoveSavedSession();
     if (session) session->isPlaying = false;
     RuleServices::ShowPage("LevelList");
 }

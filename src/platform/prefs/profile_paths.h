@@ -9,6 +9,8 @@
 namespace cascade {
 
 inline constexpr std::string_view kPreferenceFileName = "prefs.sqlite";
+// The analytics events of the player's games, one JSON object a line.
+inline constexpr std::string_view kAnalyticsFileName = "analytics.jsonl";
 
 // $XDG_DATA_HOME/cascade when XDG_DATA_HOME is set and absolute (as the XDG base directory rules ask),
 // else $HOME/.local/share/cascade. Throws std::runtime_error when no home directory can be found.

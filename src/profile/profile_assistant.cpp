@@ -1,0 +1,233 @@
+#include "profile/profile_assistant.h"
+
+#include <random>
+
+#include <fmt/format.h>
+
+#include "ads/analytics.h"
+#include "core/debug_board.h"
+#include "level/level_assistant.h"
+#include "platform/log.h"
+#include "platform/prefs/preferences.h"
+#include "platform/scene/world_state.h"
+#include "profile/current_user.h"
+#include "profile/life_system_task.h"
+#include "profile/notifications.h"
+#include "profile/true_time.h"
+#include "profile/user_utils.h"
+#include "rules/rule_services.h"
+#include "session/session_info.h"
+#include "ui/ui_assistant.h"
+
+namespace cascade {
+
+CASCADE_REGISTER_PART(ProfileAssistant, Part, [](auto& f) {
+    f.Add("firstStartInventory", &ProfileAssistant::firstStartInventory).Add("phrases", &ProfileAssistant::phrases);
+})
+
+void ProfileAssistant::InitialItem::Describe(StructFields<InitialItem>& fields) {
+    fields.Add("type", &InitialItem::type).Add("initialCount", &InitialItem::initialCount);
+}
+
+void ProfileAssistant::PhraseText::Describe(StructFields<PhraseText>& fields) {
+    fields.Add("key", &PhraseText::key).Add("text", &PhraseText::text);
+}
+
+namespace {
+
+constexpr const char* kDeviceIdKey = "deviceID";
+
+struct ProfileState {
+    bool endlessLives = false;
+    std::string deviceId;
+};
+
+std::string NewDeviceId() {
+    std::random_device entropy;
+    std::string id;
+    for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", entropy());
+    return id;
+}
+
+// The end of a level session in the profile: the level's statistic, the session count, a life, the
+// analytics event; then the profile and the removal of the saved session in one store transaction,
+// so a crash keeps either the session or its result, never both or neither.
+void RecordSessionEnd(const RuleServices::SessionEnd& end) {
+    CurrentUser* user = CurrentUser::main();
+    if (!user) return;
+    user->sessionCount += 1;
+    user->UpdateLevelStatistic(end.level, [&](User::LevelStatistic& stat) {
+        stat.totalCount += 1;
+        if (end.escaped) {
+            stat.escapedCount += 1;
+        } else if (end.win) {
+            stat.bestScore = std::max(stat.bestScore, end.score);
+            stat.successedCount += 1;
+        } else {
+            stat.failedCount += 1;
+        }
+    });
+    const bool burns = end.escaped ? end.wasPlaying : !end.win;
+    if (burns) user->lifeSystem->BurnLife(false);
+    const char* event = end.escaped ? "Level Session Escaped" : end.win ? "Level Session Complete" : "Level Session Failed";
+    if (const SessionInfo* session = SessionInfo::current()) PlumoAnalytics::Event(event, session->SessionEventKeys());
+    else PlumoAnalytics::Event(event, std::vector<std::string>{fmt::format("Level Number:{}", end.level)});
+    PreferenceStore& store = Preferences::store();
+    UserUtils::StoreProfile(*user, store);
+    store.DeleteKey(SessionInfo::sessionSaveKey);
+    store.DeleteKey(SessionInfo::sessionCheckSumKey);
+    store.Flush();
+}
+
+RuleServices::LevelStatistic StatisticFor(int level) {
+    RuleServices::LevelStatistic out;
+    const CurrentUser* user = CurrentUser::main();
+    if (!user) return out;
+    out.sessionCount = user->sessionCount;
+    const auto it = user->sessions.find(level);
+    if (it == user->sessions.end()) return out;
+    out.bestScore = it->second.bestScore;
+    out.totalCount = it->second.totalCount;
+    out.successedCount = it->second.successedCount;
+    out.failedCount = it->second.failedCount;
+    out.escapedCount = it->second.escapedCount;
+    return out;
+}
+
+}  // namespace
+
+void ProfileAssistant::StartUp(bool endlessLives) {
+    WorldState::Of<ProfileState>().endlessLives = endlessLives;
+    CurrentUser::SetMain(UserUtils::ReadProfileFromDevice());
+    pageListener_ = UIAssistant::onShowPage().AddListener([this](const UIAssistant::Page& page) { TryToSaveProfile(page.name); });
+    RuleServices::SetStatisticSource(StatisticFor);
+    RuleServices::SetLifeSource([] {
+        const CurrentUser* user = CurrentUser::main();
+        return !user || user->lifeSystem->HasLife();
+    });
+    sessionEndListener_ = RuleServices::AddSessionEndListener(RecordSessionEnd);
+
+    DebugBoard::AddCommand("Clear Data", [this] { ClearData(); });
+    DebugBoard::AddCommand("Unlock all levels", [this] { UnlockAllLevels(); });
+    DebugBoard::AddCommand("Add Lifes", [this] { RefuelLives(); });
+    DebugBoard::AddCommand("Add Coins", [] {
+        if (CurrentUser* user = CurrentUser::main()) {
+            user->Set(ItemID::coin, (*user)[ItemID::coin] + 100);
+            user->Save();
+        }
+    });
+    DebugBoard::AddCommand("Add Some Stuff", [] {
+        CurrentUser* user = CurrentUser::main();
+        if (!user) return;
+        for (ItemID item : kAllItemIDs)
+            if (item != ItemID::life && item != ItemID::lifeslot) user->Set(item, (*user)[item] + 10);
+        user->Save();
+    });
+}
+
+void ProfileAssistant::Start() { IMissYouNotification(); }
+
+void ProfileAssistant::OnDestroy() {
+    if (!WorldState::HasCurrent()) return;
+    if (sessionEndListener_) RuleServices::RemoveSessionEndListener(sessionEndListener_);
+    if (pageListener_) UIAssistant::onShowPage().RemoveListener(pageListener_);
+}
+
+void ProfileAssistant::UnlockAllLevels() {
+    CurrentUser* user = CurrentUser::main();
+    const LevelAssistant* levels = LevelAssistant::main();
+    if (!user || !levels) return;
+    for (const auto& design : levels->designs) {
+        if (!design) continue;
+        user->UpdateLevelStatistic(design->number, [](User::LevelStatistic& stat) {
+            if (!stat.complete()) stat.bestScore = 1;
+        });
+    }
+    user->Save();
+}
+
+void ProfileAssistant::ClearData() {
+    SessionInfo::RemoveSavedSession();
+    UserUtils::RemoveProfileFromDevice();
+    Preferences::store().Flush();
+    CurrentUser::SetMain(CurrentUser::Make());
+}
+
+void ProfileAssistant::TryToSaveProfile(const std::string&) {
+    // The online save and the score achievements need the game-services account, which this build
+    // does not have; the profile itself is written on every page.
+    if (CurrentUser* user = CurrentUser::main()) user->Save();
+}
+
+void ProfileAssistant::SetUnlimitedLivesHour() {
+    if (CurrentUser* user = CurrentUser::main()) user->lifeSystem->SetUnlimitedLives(1.0);
+}
+
+void ProfileAssistant::SetUnlimitedLivesDay() {
+    if (CurrentUser* user = CurrentUser::main()) user->lifeSystem->SetUnlimitedLives(24.0);
+}
+
+void ProfileAssistant::RefuelLives() {
+    if (CurrentUser* user = CurrentUser::main()) user->lifeSystem->Refuel();
+}
+
+void ProfileAssistant::IMissYouNotification() {
+    // Three days from now, then each next one 12 seconds after the one before.
+    TimeSpan when = std::chrono::duration_cast<TimeSpan>(std::chrono::hours(72));
+    for (int n = 1; n <= 3; ++n) {
+        Notifications::Notification(fmt::format("IMissYou{}", n), when, Phrase("notifications/i-miss-you-title"),
+                                    Phrase(fmt::format("notifications/i-miss-you-message{}", n)));
+        when += std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(12));
+    }
+}
+
+std::vector<std::string> ProfileAssistant::RequriedLocalizationKeys() {
+    return {"notifications/lives-title", "notifications/lives-message", "notifications/i-miss-you-title",
+            "notifications/i-miss-you-message{0}"};
+}
+
+std::vector<ProfileAssistant::InitialItem> ProfileAssistant::BuiltInFirstStartInventory() {
+    std::vector<InitialItem> items;
+    for (ItemID item : kAllItemIDs) {
+        const int count = item == ItemID::life || item == ItemID::lifeslot ? 5 : 0;
+        items.push_back({item, count});
+    }
+    return items;
+}
+
+std::optional<int> ProfileAssistant::InitialCount(ItemID item) {
+    const ProfileAssistant* assistant = main();
+    if (!assistant) return std::nullopt;
+    for (const InitialItem& entry : assistant->firstStartInventory)
+        if (entry.type == item) return entry.initialCount;
+    return std::nullopt;
+}
+
+std::string ProfileAssistant::DeviceId() {
+    if (!WorldState::HasCurrent()) return {};
+    ProfileState& s = WorldState::Of<ProfileState>();
+    if (!s.deviceId.empty()) return s.deviceId;
+    PreferenceStore& store = Preferences::store();
+    if (const auto stored = store.GetString(kDeviceIdKey); stored && !stored->empty()) {
+        s.deviceId = *stored;
+    } else {
+        // Lands with the next flush, which is the profile's own write.
+        s.deviceId = NewDeviceId();
+        store.SetString(kDeviceIdKey, s.deviceId);
+    }
+    return s.deviceId;
+}
+
+bool ProfileAssistant::EndlessLives() {
+    const ProfileState* s = WorldState::FindCurrent<ProfileState>();
+    return s && s->endlessLives;
+}
+
+std::string ProfileAssistant::Phrase(const std::string& key) {
+    if (const ProfileAssistant* assistant = main())
+        for (const PhraseText& p : assistant->phrases)
+            if (p.key == key) return p.text;
+    return key;
+}
+
+}  // namespace cascade
