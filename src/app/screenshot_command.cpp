@@ -81,9 +81,10 @@ int RunScreenshot(ScreenshotOptions& options) {
         const render::Image image = shot.Render();
         render::WritePng(image, options.out);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("level %d after %d moves (seed %llu): %s, %dx%d, %d draw calls, %.2f s\n", options.shot.level,
-                    options.shot.moves, static_cast<unsigned long long>(options.shot.seed), options.out.c_str(),
-                    image.Width(), image.Height(), shot.drawCalls(), seconds);
+        std::printf("level %d after %d moves (seed %llu): %s, %dx%d, %d draw calls, %d particles, %.2f s\n",
+                    options.shot.level, options.shot.moves, static_cast<unsigned long long>(options.shot.seed),
+                    options.out.c_str(), image.Width(), image.Height(), shot.drawCalls(), shot.drawList().particles,
+                    seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade screenshot: %s\n", e.what());

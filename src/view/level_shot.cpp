@@ -121,7 +121,6 @@ bool LevelShot::Stage(std::string& error) {
         const IColored* colored = chip ? chip->colored() : nullptr;
         return colored ? colored->color() : ItemColor::Unknown;
     };
-    bool placed = false;
     for (const ShotStage& stage : options_.stages) {
         if (stage.kind != Kind::Place) continue;
         Slot* s = slotAt(stage);
@@ -132,10 +131,7 @@ bool LevelShot::Stage(std::string& error) {
             return false;
         }
         world_->field().Add(piece, s, colorAt(s));
-        placed = true;
     }
-    // Placed pieces grow in first.
-    if (placed) PlayOn(18, false);
     for (const ShotStage& stage : options_.stages) {
         if (stage.kind == Kind::Place) continue;
         Slot* s = slotAt(stage);

@@ -42,8 +42,8 @@ struct ShotOptions {
     int thenFrames = 0;
     // Frames played on after that with nobody playing (the hint shows after the rule's idle delay).
     int idleFrames = 0;
-    // Then, in this order: pieces placed (as they grow in), a short wait, the slots hit and the effects
-    // played, and `afterSeconds` of game time with nobody playing.
+    // Then, in this order: pieces placed, the slots hit and the effects played, and `afterSeconds` of
+    // game time with nobody playing.
     std::vector<ShotStage> stages;
     float afterSeconds = 0.0f;
 };
