@@ -105,15 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                       EmissionCase{"capped", 50, 100.0f, 20, 0.5f, 0.5f, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ParticleTest, DrawingParticlesDrawsNothingFromTheGamesGenerator) {
+constexpr const char* kSparksContent = R"x(<content>
+  <prototype name="Sparks">
+    <part class="ParticleEffect"/>
+    <part class="ParticleSystem" duration="0.3" startLifetime="0.4" burst="40" rate="60" lifetimeJitter="0.5"/>
+    <node name="More"><part class="ParticleSystem" duration="0.1" startLifetime="0.2" burst="10"/></node>
+  </prototype>
+</content>)x";
+
+TEST_F(ParticleTest, APlayingParticleEffectDrawsNothingFromTheGamesGenerator) {
     const auto drawsAfter = [&](bool withParticles) {
-        GameWorld other(TestWorld("<content/>", 7, "particles.xml"));
+        GameWorld other(TestWorld(kSparksContent, 7, "sparks.xml"));
         if (withParticles) {
-            auto* emitter = other.scene().CreateNode("Emitter")->AddPart<ParticleSystem>();
-            emitter->burst = 40;
-            emitter->rate = 60.0f;
-            emitter->lifetimeJitter = 0.5f;
-            emitter->Play();
+            IEffect* effect = IEffect::Emit(Content::GetPrefab("Sparks"), Vector3{});
+            if (effect) effect->Play();
         }
         DrawList list;
         int particles = 0;
@@ -131,7 +136,7 @@ TEST_F(ParticleTest, DrawingParticlesDrawsNothingFromTheGamesGenerator) {
     const auto [some, drawn] = drawsAfter(true);
     EXPECT_EQ(none, 0);
     EXPECT_GT(some, 0);
-    EXPECT_EQ(plain, drawn) << "the game's draws are the same with particles drawn";
+    EXPECT_EQ(plain, drawn) << "the game draws the same numbers whether an effect played and was drawn or not";
 }
 
 TEST_F(ParticleTest, TheSameGameDrawsTheSameParticlesAndEmittersApartDiffer) {

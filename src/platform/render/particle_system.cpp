@@ -103,6 +103,8 @@ bool DrawnWorld::Of(const Scene* scene) {
     return state && state->drawn;
 }
 
+Random& CosmeticRandom::Of(Scene& scene) { return scene.state().Get<CosmeticRandom>().random; }
+
 // ParticleSystem -----------------------------------------------------------------------------------
 
 void ParticleSystem::Play() {

@@ -19,6 +19,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/tintable.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/scene/part.h"
 #include "platform/scene/part_class.h"
 
@@ -32,6 +33,16 @@ struct DrawnWorld {
 
     static void Mark(Scene& scene, bool drawn = true);
     static bool Of(const Scene* scene);
+};
+
+// The generator the effects draw their emitters' seeds from, kept in the scene's WorldState apart
+// from the game's: how many effects play never changes what the game draws. Each world starts it
+// from the same seed, so a game shows the same particles every time it is played.
+struct CosmeticRandom {
+    static constexpr std::uint64_t kSeed = 0x5eed0f5a11ull;
+    Random random{kSeed};
+
+    static Random& Of(Scene& scene);
 };
 
 // One particle as the draw list sees it, in world units.
