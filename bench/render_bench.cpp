@@ -1,11 +1,19 @@
 // Frame cost of the drawn game: the frame's update plus building the draw list, on levels played by
 // the automatic player (so chips fall and refill while it is measured), and the draw calls per frame.
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "art/art_atlas.h"
+#include "bombs/particle_effect.h"
+#include "content/effect.h"
+#include "core/content.h"
+#include "core/side.h"
+#include "field/slot.h"
 #include "platform/render/draw_list.h"
+#include "platform/scene/handle.h"
 #include "platform/time/time.h"
 #include "rules/ai_player.h"
 #include "rules/level_rule.h"
@@ -46,6 +54,56 @@ void FrameAndDrawList(benchmark::State& state) {
 }
 // Level 6 is 9 x 9 with walls, level 7 the largest field (10 x 10).
 BENCHMARK(FrameAndDrawList)->Arg(6)->Arg(7)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The same frame with blasts going off over the resting 10 x 10 field: two 3x3 blasts, a cross of ray
+// lines, the two-ring mix's shock ring, a dynamite's fireball and a rocket's landing, set off again
+// again as soon as each has ended, so every measured frame draws a couple of hundred particles.
+void FrameWithBlasts(benchmark::State& state) {
+    const render::Atlas atlas = art::BuildAtlas();
+    GameWorld world(GameWorld::Options{}.WithSeed(5));
+    GameView view(world, atlas, {540.0f, 960.0f});
+    const LevelStart start = StartLevel(world, 7);
+    if (!start.session) {
+        state.SkipWithError(start.error.c_str());
+        return;
+    }
+    FixedClock clock;
+    world.scene().RunUntil([&] { return WaitsForMove(*start.session); }, 60 * 60, clock);
+    struct Blast {
+        const char* effect;
+        int x, y;
+    };
+    const Blast blasts[] = {{"BombBlast", 2, 2}, {"BombBlast", 7, 6}, {"RayLines", 4, 4},
+                            {"BigBlast", 5, 7}, {"DynamiteBlast", 2, 7}, {"RocketImpact", 7, 2}};
+    // One effect per blast at a time: each goes off again once its last one has ended.
+    std::vector<Handle<IEffect>> playing(std::size(blasts));
+    const auto setOff = [&](const Blast& b, Handle<IEffect>& slotEffect) {
+        const Slot* slot = Slot::HasSlot(b.x, b.y);
+        IEffect* effect = IEffect::Emit(Content::GetPrefab(b.effect), slot ? slot->node()->position() : Vector3{});
+        if (!effect) return;
+        if (auto* lines = dynamic_cast<LineExplosionEffect*>(effect))
+            lines->SetSides({Side::Top, Side::Right, Side::Bottom, Side::Left});
+        effect->Repaint(ItemColor::Blue);
+        effect->Play();
+        slotEffect = Handle<IEffect>(effect);
+    };
+    render::DrawList list;
+    std::size_t calls = 0, frames = 0, particles = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < playing.size(); ++i)
+            if (!playing[i]) setOff(blasts[i], playing[i]);
+        world.scene().Frame(clock.NextFrameDelta());
+        view.BuildDrawList(list);
+        calls += list.drawCalls();
+        particles += static_cast<std::size_t>(list.particles);
+        ++frames;
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    const auto perFrame = [&](std::size_t n) { return frames ? static_cast<double>(n) / static_cast<double>(frames) : 0.0; };
+    state.counters["draw_calls"] = perFrame(calls);
+    state.counters["particles"] = perFrame(particles);
+}
+BENCHMARK(FrameWithBlasts)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cascade

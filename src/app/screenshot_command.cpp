@@ -1,10 +1,14 @@
 // `cascade screenshot`: a level rendered offscreen to a PNG after the automatic player made some
 // moves and the field came to rest. Needs no display (SDL's offscreen driver on Mesa's EGL).
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/window_size.h"
@@ -18,7 +22,31 @@ struct ScreenshotOptions {
     ShotOptions shot;
     std::string size = "540x960";
     std::string out;
+    std::vector<std::string> place, hit, effect;
 };
+
+// "X,Y" into the stage's cell; false when it is not two whole numbers.
+bool ParseCell(std::string_view text, ShotStage& stage) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    const auto number = [](std::string_view part, int& out) {
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return ec == std::errc() && end == part.data() + part.size();
+    };
+    return number(text.substr(0, comma), stage.x) && number(text.substr(comma + 1), stage.y);
+}
+
+// "NAME@X,Y" (or "X,Y" when the stage names nothing) into a stage; false when malformed.
+bool ParseStage(std::string_view text, ShotStage::Kind kind, ShotStage& stage) {
+    stage.kind = kind;
+    if (kind != ShotStage::Kind::Hit) {
+        const std::size_t at = text.rfind('@');
+        if (at == std::string_view::npos || at == 0) return false;
+        stage.name = std::string(text.substr(0, at));
+        text.remove_prefix(at + 1);
+    }
+    return ParseCell(text, stage);
+}
 
 int RunScreenshot(ScreenshotOptions& options) {
     const std::optional<PixelSize> size = ParsePixelSize(options.size);
@@ -29,20 +57,34 @@ int RunScreenshot(ScreenshotOptions& options) {
     }
     options.shot.width = size->width;
     options.shot.height = size->height;
+    const std::pair<const std::vector<std::string>*, ShotStage::Kind> lists[] = {
+        {&options.place, ShotStage::Kind::Place}, {&options.hit, ShotStage::Kind::Hit},
+        {&options.effect, ShotStage::Kind::Effect}};
+    for (const auto& [texts, kind] : lists)
+        for (const std::string& text : *texts) {
+            ShotStage stage;
+            if (!ParseStage(text, kind, stage)) {
+                std::fprintf(stderr, "cascade screenshot: '%s' is not %s\n", text.c_str(),
+                             kind == ShotStage::Kind::Hit ? "X,Y" : "NAME@X,Y");
+                return 2;
+            }
+            options.shot.stages.push_back(stage);
+        }
     try {
         const auto start = std::chrono::steady_clock::now();
         LevelShot shot(options.shot);
         std::string error;
-        if (!shot.PlayToRest(error)) {
+        if (!shot.PlayToRest(error) || !shot.Stage(error)) {
             std::fprintf(stderr, "cascade screenshot: level %d: %s\n", options.shot.level, error.c_str());
             return 1;
         }
         const render::Image image = shot.Render();
         render::WritePng(image, options.out);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("level %d after %d moves (seed %llu): %s, %dx%d, %d draw calls, %.2f s\n", options.shot.level,
-                    options.shot.moves, static_cast<unsigned long long>(options.shot.seed), options.out.c_str(),
-                    image.Width(), image.Height(), shot.drawCalls(), seconds);
+        std::printf("level %d after %d moves (seed %llu): %s, %dx%d, %d draw calls, %d particles, %.2f s\n",
+                    options.shot.level, options.shot.moves, static_cast<unsigned long long>(options.shot.seed),
+                    options.out.c_str(), image.Width(), image.Height(), shot.drawCalls(), shot.drawList().particles,
+                    seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade screenshot: %s\n", e.what());
@@ -63,6 +105,14 @@ void RegisterScreenshotCommand(CLI::App& app) {
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--idle", options->shot.idleFrames,
                     "Frames (1/60 s) played on after that with nobody playing (a hint shows after 10 s)")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--place", options->place,
+                    "NAME@X,Y: after the rest, put a new piece of prototype NAME in the slot at cell X,Y (repeatable)");
+    cmd->add_option("--hit", options->hit, "X,Y: then hit the slot at cell X,Y, setting off what is there (repeatable)");
+    cmd->add_option("--effect", options->effect,
+                    "NAME@X,Y: then play effect NAME at cell X,Y in its chip's colour; a mix prototype runs as a "
+                    "mix of that chip (repeatable)");
+    cmd->add_option("--after", options->shot.afterSeconds, "Seconds of game time played on after that, nobody playing")
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--seed", options->shot.seed, "Seed of the game");
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/random.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene.h"
 
@@ -18,7 +17,9 @@ void ParticleEffect::Initialize() {
 
 void ParticleEffect::Launch() {
     PlaySound("Destroying");
-    const auto seed = static_cast<std::uint32_t>(Random::engine().Range(0, 0x7fffffff));
+    // The seed is the particles' alone: drawn from the cosmetic generator, not the game's, so an
+    // effect in the content never moves the game's sequence.
+    const auto seed = scene() ? static_cast<std::uint32_t>(CosmeticRandom::Of(*scene()).Range(0, 0x7fffffff)) : 0u;
     float longest = 0.0f;
     for (ParticleSystem* emitter : node()->GetPartsInChildren<ParticleSystem>(true)) {
         emitter->randomSeed = seed;

@@ -9,6 +9,7 @@
 #include "field/field_assistant.h"
 #include "field/slot.h"
 #include "platform/random.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/world_state.h"
 #include "session/level_goal.h"
@@ -98,6 +99,11 @@ Routine RocketChip::Fly(Handle<Slot> target) {
     const float draw = Random::engine().Range(5.0f, 8.0f);
     const float speed = distance > 0.0f ? std::clamp(draw / distance, 0.5f, 2.0f) : 2.0f;
     const Vector3 up{0.0f, 1.0f, 0.0f};
+    // A trail of the rocket's look shows its flight only, not its falls before it.
+    if (TrailRenderer* trail = node()->GetPart<TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = true;
+    }
     for (float t = 0.0f;;) {
         if (const Slot* s = target.get()) targetPosition = s->node()->position();
         node()->SetPosition(Vector3::Lerp(start, targetPosition + up * (distance * (1.0f - t)), t));

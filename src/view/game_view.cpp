@@ -4,6 +4,7 @@
 #include "field/field_area.h"
 #include "field/game_camera.h"
 #include "platform/log.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/node.h"
 #include "session/game_world.h"
 #include "ui/screen.h"
@@ -24,6 +25,8 @@ constexpr float kSideBand = 0.03f;
 GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     : world_(world), atlas_(atlas), builder_(atlas), pixels_(pixels) {
     Scene& scene = world_.scene();
+    // Trails lay their points only in a world someone looks at.
+    DrawnWorld::Mark(scene);
     Screen::SetSize(pixels);
     if (Node* camera = Content::GetItem("GameCamera")) {
         camera_ = camera->GetPart<GameCamera>();

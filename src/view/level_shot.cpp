@@ -1,9 +1,17 @@
 #include "view/level_shot.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "art/art_atlas.h"
 #include "art/picture_names.h"
+#include "content/chip_mix.h"
+#include "content/effect.h"
+#include "content/hit_context.h"
+#include "content/slot_piece.h"
+#include "core/content.h"
+#include "field/field_assistant.h"
+#include "field/slot.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
@@ -99,6 +107,66 @@ render::Image LevelShot::Render() {
     view_->BuildDrawList(list_);
     renderer_->Render(list_);
     return renderer_->ReadPixels(options_.width, options_.height);
+}
+
+bool LevelShot::Stage(std::string& error) {
+    using Kind = ShotStage::Kind;
+    const auto slotAt = [&](const ShotStage& stage) -> Slot* {
+        Slot* s = Slot::HasSlot(stage.x, stage.y);
+        if (!s) error = "no slot at " + std::to_string(stage.x) + "," + std::to_string(stage.y);
+        return s;
+    };
+    const auto colorAt = [](const Slot* s) {
+        const IChip* chip = s->chip();
+        const IColored* colored = chip ? chip->colored() : nullptr;
+        return colored ? colored->color() : ItemColor::Unknown;
+    };
+    for (const ShotStage& stage : options_.stages) {
+        if (stage.kind != Kind::Place) continue;
+        Slot* s = slotAt(stage);
+        if (!s) return false;
+        const auto* piece = Content::GetPrefab<ISlotContent>(stage.name);
+        if (!piece) {
+            error = "no piece prototype named " + stage.name;
+            return false;
+        }
+        world_->field().Add(piece, s, colorAt(s));
+    }
+    for (const ShotStage& stage : options_.stages) {
+        if (stage.kind == Kind::Place) continue;
+        Slot* s = slotAt(stage);
+        if (!s) return false;
+        if (stage.kind == Kind::Hit) {
+            s->Hit(HitContext(HitReason::Matching, s));
+            continue;
+        }
+        const Node* prototype = Content::GetPrefab(stage.name);
+        const Vector3 at = s->node()->position();
+        if (const auto* mixPrototype = prototype ? prototype->GetPart<IChipMix>() : nullptr) {
+            // A mix of the cell's chip with itself, as the swap rule runs one.
+            IChip* chip = s->chip();
+            auto* mix = Content::Emit<IChipMix>(mixPrototype);
+            if (!mix) continue;
+            mix->node()->SetPosition(at);
+            try {
+                mix->Prepare(chip, chip);
+            } catch (const ContentError& e) {
+                error = stage.name + ": " + e.what();
+                mix->Kill();
+                return false;
+            }
+            mix->Activate();
+            s->Hit(HitContext(HitReason::Matching, s));
+        } else if (IEffect* effect = IEffect::Emit(prototype, at)) {
+            effect->Repaint(colorAt(s));
+            effect->Play();
+        } else {
+            error = "no effect or mix prototype named " + stage.name;
+            return false;
+        }
+    }
+    PlayOn(static_cast<int>(std::lround(options_.afterSeconds / FixedClock::kDefaultStep)), false);
+    return true;
 }
 
 int LevelShot::drawCalls() const { return renderer_->lastDrawCalls(); }

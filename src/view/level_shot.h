@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/atlas.h"
 #include "platform/render/draw_list.h"
@@ -22,6 +23,14 @@ class GameView;
 class SessionInfo;
 class Window;
 
+// A change made to the resting field before the picture, to look at a bomb's blast or an effect.
+struct ShotStage {
+    enum class Kind { Place, Hit, Effect };
+    Kind kind = Kind::Hit;
+    std::string name;  // the prototype placed or played; unused by a hit
+    int x = 0, y = 0;  // the cell
+};
+
 struct ShotOptions {
     int level = 1;
     int moves = 0;
@@ -33,6 +42,10 @@ struct ShotOptions {
     int thenFrames = 0;
     // Frames played on after that with nobody playing (the hint shows after the rule's idle delay).
     int idleFrames = 0;
+    // Then, in this order: pieces placed, the slots hit and the effects played, and `afterSeconds` of
+    // game time with nobody playing.
+    std::vector<ShotStage> stages;
+    float afterSeconds = 0.0f;
 };
 
 class LevelShot {
@@ -47,6 +60,9 @@ public:
     // Plays `frames` more frames, with the automatic player making moves when `autoplay` is set (and
     // the level has an automatic player).
     void PlayOn(int frames, bool autoplay);
+    // Runs the stages of the options and then plays `afterSeconds`; false (with why) when a stage
+    // names no prototype, no slot or the wrong kind of prototype.
+    bool Stage(std::string& error);
     // Draws the current frame and returns its pixels.
     render::Image Render();
 

@@ -1,6 +1,7 @@
 // The window's commands as a newcomer meets them on a machine without a display.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,15 @@ namespace cascade {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The particle count a screenshot reports ("…, 30 particles, …"); -1 when it reports none.
+int ParticlesIn(const std::string& out) {
+    const std::size_t at = out.find(" particles");
+    if (at == std::string::npos) return -1;
+    std::size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(out[from - 1]))) --from;
+    return from == at ? -1 : std::stoi(out.substr(from, at - from));
+}
 
 // With no display at all: SDL finds only its offscreen driver.
 CliRun Headless(const std::string& arguments) {
@@ -46,6 +56,33 @@ TEST(WindowCommands, ScreenshotWritesAPictureOfTheAskedSizeAndRefusesBadSizes) {
     const CliRun missing = Headless("screenshot --level 99 --out " + out.string());
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.out.find("level 99 is not in the level list"), std::string::npos) << missing.out;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(WindowCommands, ScreenshotSetsOffABombAndShowsItsBlastMidFlight) {
+    const fs::path out = fs::temp_directory_path() / ("cascade-blast-" + std::to_string(getpid()) + ".png");
+    const std::string picture = " --size 270x480 --out " + out.string();
+    const CliRun blast = Headless("screenshot --level 7 --place SimpleBomb@4,4 --hit 4,4 --after 0.1" + picture);
+    ASSERT_EQ(blast.code, 0) << blast.out;
+    EXPECT_GT(ParticlesIn(blast.out), 0) << blast.out;
+    const CliRun over = Headless("screenshot --level 7 --place SimpleBomb@4,4 --hit 4,4 --after 2" + picture);
+    ASSERT_EQ(over.code, 0) << over.out;
+    EXPECT_EQ(ParticlesIn(over.out), 0) << "all gone after their lifetime: " << over.out;
+    fs::remove(out);
+
+    struct Bad {
+        const char* arguments;
+        int code;
+        const char* says;
+    };
+    for (const Bad& bad : {Bad{"--hit 4", 2, "is not X,Y"}, Bad{"--place SimpleBomb", 2, "is not NAME@X,Y"},
+                           Bad{"--hit 40,40", 1, "no slot at 40,40"},
+                           Bad{"--place NoSuchBomb@4,4", 1, "no piece prototype named NoSuchBomb"},
+                           Bad{"--effect NoSuchEffect@4,4", 1, "no effect or mix prototype"}}) {
+        const CliRun run = Headless(std::string("screenshot --level 7 ") + bad.arguments + picture);
+        EXPECT_EQ(run.code, bad.code) << bad.arguments << ": " << run.out;
+        EXPECT_NE(run.out.find(bad.says), std::string::npos) << run.out;
+    }
     EXPECT_FALSE(fs::exists(out));
 }
 

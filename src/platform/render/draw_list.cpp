@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/mesh_parts.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/cached_cast.h"
@@ -13,7 +14,7 @@
 namespace cascade::render {
 namespace {
 
-enum Kind : std::uint8_t { kSprite, kMesh, kText };
+enum Kind : std::uint8_t { kSprite, kMesh, kText, kParticles, kTrail };
 
 std::uint8_t Channel(float value) {
     const float clamped = std::clamp(value, 0.0f, 1.0f);
@@ -28,12 +29,21 @@ std::uint32_t PackPremultiplied(Color c) {
            static_cast<std::uint32_t>(Channel(c.b * a)) << 16 | static_cast<std::uint32_t>(Channel(a)) << 24;
 }
 
+std::uint32_t PackBlended(Color c, float additive) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    const float kept = 1.0f - std::clamp(additive, 0.0f, 1.0f);
+    return static_cast<std::uint32_t>(Channel(c.r * a)) | static_cast<std::uint32_t>(Channel(c.g * a)) << 8 |
+           static_cast<std::uint32_t>(Channel(c.b * a)) << 16 | static_cast<std::uint32_t>(Channel(a * kept)) << 24;
+}
+
 void DrawList::Clear() {
     vertices.clear();
     indices.clear();
     calls.clear();
     texts.clear();
     missingPictures = 0;
+    particles = 0;
+    trailSegments = 0;
 }
 
 int DrawList::TextureId(const std::string& name) {
@@ -47,6 +57,7 @@ void DrawListBuilder::Build(const Scene& scene, const CameraView& view, DrawList
     out.Clear();
     out.view = view;
     view_ = view;
+    now_ = scene.time().time;
     items_.clear();
     for (const auto& root : scene.roots()) Collect(*root);
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -68,6 +79,10 @@ void DrawListBuilder::Collect(const Node& node) {
             items_.push_back({mesh->sortingLayerID, mesh->sortingOrder, sequence, kMesh, mesh});
         } else if (const auto* text = CachedCast<const WorldText>(part.get())) {
             items_.push_back({text->sortingLayerID, text->sortingOrder, sequence, kText, text});
+        } else if (const auto* emitter = CachedCast<const ParticleSystem>(part.get())) {
+            if (emitter->IsPlaying()) items_.push_back({emitter->sortingLayerID, emitter->sortingOrder, sequence, kParticles, emitter});
+        } else if (const auto* trail = CachedCast<const TrailRenderer>(part.get())) {
+            if (trail->points().size() >= 2) items_.push_back({trail->sortingLayerID, trail->sortingOrder, sequence, kTrail, trail});
         }
     }
     for (const auto& child : node.children()) Collect(*child);
@@ -77,6 +92,8 @@ void DrawListBuilder::Emit(const Item& item, DrawList& out) {
     switch (item.kind) {
         case kSprite: EmitSprite(item, out); break;
         case kMesh: EmitMesh(item, out); break;
+        case kParticles: EmitParticles(item, out); break;
+        case kTrail: EmitTrail(item, out); break;
         default: EmitText(item, out); break;
     }
 }
@@ -116,19 +133,100 @@ void DrawListBuilder::EmitSprite(const Item& item, DrawList& out) {
         minY = std::min(minY, placed[i].y);
         maxY = std::max(maxY, placed[i].y);
     }
-    // Off the screen: nothing to draw.
-    if (maxX < view_.centre.x - view_.halfWidth() || minX > view_.centre.x + view_.halfWidth() ||
-        maxY < view_.centre.y - view_.halfHeight || minY > view_.centre.y + view_.halfHeight)
-        return;
+    if (OffScreen(minX, maxX, minY, maxY)) return;
     DrawCall& call = CallFor(Shader::Atlas, out.TextureId(kAtlasTexture), item, out);
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    const std::uint32_t color = PackPremultiplied(sprite.color);
-    // Texture v grows downward from the picture's top row.
-    const float us[4] = {region->u0, region->u1, region->u1, region->u0};
-    const float vs[4] = {region->v1, region->v1, region->v0, region->v0};
-    for (int i = 0; i < 4; ++i) out.vertices.push_back({placed[i].x, placed[i].y, us[i], vs[i], 0.0f, 0.0f, color});
-    for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) out.indices.push_back(base + k);
+    PushQuad(*region, placed, PackPremultiplied(sprite.color), out);
     call.indexCount += 6;
+}
+
+bool DrawListBuilder::OffScreen(float minX, float maxX, float minY, float maxY) const {
+    return maxX < view_.centre.x - view_.halfWidth() || minX > view_.centre.x + view_.halfWidth() ||
+           maxY < view_.centre.y - view_.halfHeight || minY > view_.centre.y + view_.halfHeight;
+}
+
+void DrawListBuilder::PushQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color,
+                               DrawList& out) {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    // Texture v grows downward from the picture's top row.
+    const float us[4] = {region.u0, region.u1, region.u1, region.u0};
+    const float vs[4] = {region.v1, region.v1, region.v0, region.v0};
+    for (int i = 0; i < 4; ++i) out.vertices.push_back({corners[i].x, corners[i].y, us[i], vs[i], 0.0f, 0.0f, color});
+    for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) out.indices.push_back(base + k);
+}
+
+void DrawListBuilder::EmitParticles(const Item& item, DrawList& out) {
+    const auto& emitter = *static_cast<const ParticleSystem*>(item.part);
+    const AtlasRegion* region = atlas_->Find(emitter.picture);
+    if (!region) {
+        ++out.missingPictures;
+        return;
+    }
+    DrawCall* call = nullptr;
+    emitter.ForEachAlive(now_, [&](const ParticleSample& p) {
+        float hx = p.size * 0.5f;
+        const float hy = hx;
+        Vector2 along{1.0f, 0.0f};
+        const float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
+        // A stretched particle lies along its motion, longer the faster it goes.
+        if (emitter.stretch > 0.0f && speed > 1e-4f) {
+            along = {p.velocity.x / speed, p.velocity.y / speed};
+            hx += 0.5f * speed * emitter.stretch;
+        }
+        const Vector2 across{-along.y, along.x};
+        const float reach = std::max(hx, hy);
+        if (OffScreen(p.position.x - reach, p.position.x + reach, p.position.y - reach, p.position.y + reach)) return;
+        const Vector2 corners[4] = {
+            {p.position.x - along.x * hx - across.x * hy, p.position.y - along.y * hx - across.y * hy},
+            {p.position.x + along.x * hx - across.x * hy, p.position.y + along.y * hx - across.y * hy},
+            {p.position.x + along.x * hx + across.x * hy, p.position.y + along.y * hx + across.y * hy},
+            {p.position.x - along.x * hx + across.x * hy, p.position.y - along.y * hx + across.y * hy}};
+        if (!call) call = &CallFor(Shader::Atlas, out.TextureId(kAtlasTexture), item, out);
+        PushQuad(*region, corners, PackBlended(p.color, emitter.additive), out);
+        call->indexCount += 6;
+        ++out.particles;
+    });
+}
+
+void DrawListBuilder::EmitTrail(const Item& item, DrawList& out) {
+    const auto& trail = *static_cast<const TrailRenderer*>(item.part);
+    const AtlasRegion* region = atlas_->Find(trail.picture);
+    if (!region) {
+        ++out.missingPictures;
+        return;
+    }
+    const std::vector<TrailRenderer::Point>& points = trail.points();
+    const double fade = std::max(static_cast<double>(trail.fadeTime), 1e-6);
+    // The first point still alive; older ones have faded out.
+    std::size_t first = 0;
+    while (first < points.size() && now_ - points[first].time >= fade) ++first;
+    if (points.size() - first < 2) return;
+    const Color base = trail.color;
+    // The picture's middle column across the ribbon: a soft dot gives soft edges.
+    const float u = 0.5f * (region->u0 + region->u1);
+    DrawCall& call = CallFor(Shader::Atlas, out.TextureId(kAtlasTexture), item, out);
+    const auto start = static_cast<std::uint32_t>(out.vertices.size());
+    for (std::size_t i = first; i < points.size(); ++i) {
+        const Vector2 prev = points[i > first ? i - 1 : i].position;
+        const Vector2 next = points[i + 1 < points.size() ? i + 1 : i].position;
+        Vector2 d{next.x - prev.x, next.y - prev.y};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        d = length > 1e-6f ? Vector2{d.x / length, d.y / length} : Vector2{1.0f, 0.0f};
+        const float age = static_cast<float>(std::clamp((now_ - points[i].time) / fade, 0.0, 1.0));
+        const float half = 0.5f * trail.width * (1.0f + (trail.endWidth - 1.0f) * age);
+        Color c = base;
+        c.a *= 1.0f - age;
+        const std::uint32_t packed = PackBlended(c, trail.additive);
+        const Vector2 p = points[i].position;
+        out.vertices.push_back({p.x - d.y * half, p.y + d.x * half, u, region->v0, 0.0f, 0.0f, packed});
+        out.vertices.push_back({p.x + d.y * half, p.y - d.x * half, u, region->v1, 0.0f, 0.0f, packed});
+    }
+    const auto count = static_cast<std::uint32_t>(points.size() - first);
+    for (std::uint32_t k = 0; k + 1 < count; ++k) {
+        const std::uint32_t a = start + 2 * k;
+        for (std::uint32_t v : {a, a + 1, a + 3, a + 3, a + 2, a}) out.indices.push_back(v);
+        call.indexCount += 6;
+        ++out.trailSegments;
+    }
 }
 
 void DrawListBuilder::EmitMesh(const Item& item, DrawList& out) {

@@ -1,6 +1,7 @@
 // DrawList: one frame's drawing as plain data, built from the scene without any back end: vertices in
-// world units, triangles, and the draw calls that cover them in drawing order. Sprites, meshes and
-// texts are sorted by sorting layer, then order, then their place in the scene tree; neighbours in
+// world units, triangles, and the draw calls that cover them in drawing order. Sprites, meshes,
+// particle emitters, trails and texts are sorted by sorting layer, then order, then their place in the
+// scene tree; neighbours in
 // that order that share a shader and a texture are merged into one call, so a field of many chips
 // costs a handful of calls; neighbouring texts share one call too (the back end keeps every laid-out
 // text in one texture). Tests read it headless; the GLES back end draws it as it is.
@@ -63,8 +64,11 @@ struct DrawList {
     std::vector<DrawCall> calls;
     std::vector<DrawText> texts;
     std::vector<std::string> textures;
-    // Sprites naming a picture the atlas lacks, this frame (drawn as nothing).
+    // Sprites, emitters and trails naming a picture the atlas lacks, this frame (drawn as nothing).
     int missingPictures = 0;
+    // Particle quads and trail segments of this frame.
+    int particles = 0;
+    int trailSegments = 0;
 
     void Clear();
     std::size_t drawCalls() const { return calls.size(); }
@@ -72,6 +76,8 @@ struct DrawList {
 };
 
 std::uint32_t PackPremultiplied(Color straight);
+// The same with the alpha channel scaled by 1 − additive: 1 adds the colour to what is behind.
+std::uint32_t PackBlended(Color straight, float additive);
 
 // Builds the list of a scene. Keeps its scratch space between frames, so a frame allocates nothing
 // once the field's size is reached.
@@ -95,12 +101,18 @@ private:
     void EmitSprite(const Item& item, DrawList& out);
     void EmitMesh(const Item& item, DrawList& out);
     void EmitText(const Item& item, DrawList& out);
+    void EmitParticles(const Item& item, DrawList& out);
+    void EmitTrail(const Item& item, DrawList& out);
+    // A quad of the region at four world corners, in one colour.
+    void PushQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color, DrawList& out);
+    bool OffScreen(float minX, float maxX, float minY, float maxY) const;
     // The call that the next triangles of this shader and texture go into.
     DrawCall& CallFor(Shader shader, int texture, const Item& item, DrawList& out);
 
     const Atlas* atlas_;
     std::vector<Item> items_;
     CameraView view_;
+    double now_ = 0.0;
 };
 
 }  // namespace cascade::render
