@@ -10,12 +10,14 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/language_option.h"
 #include "app/window_game.h"
 #include "app/window_size.h"
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/profile_store.h"
 #include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
+#include "ui/localization_assistant.h"
 
 namespace cascade {
 namespace {
@@ -25,6 +27,7 @@ struct PlayOptions {
     std::string size = "540x960";
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> language;
 };
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
@@ -43,6 +46,15 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         std::fprintf(stderr, "cascade play: --size wants WxH, each side from 16 to 8192 (got '%s')\n", options.size.c_str());
         return 2;
     }
+    std::optional<std::string> language;
+    if (options.language) {
+        std::string error;
+        language = ResolveLanguageOption(*options.language, error);
+        if (!language) {
+            std::fprintf(stderr, "cascade play: %s\n", error.c_str());
+            return 2;
+        }
+    }
     try {
         WindowGameOptions game;
         game.window.width = size->width;
@@ -52,6 +64,8 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         game.seed = options.seed;
         game.started = started;
         auto store = OpenProfileStore(ResolveProfileDirectory(global.profileDirectory));
+        // Chosen as in the settings: the game keeps speaking it on the next start.
+        if (language) store->SetString(LocalizationAssistant::kLanguageKey, *language);
         auto window = std::make_shared<WindowGame>(game, std::move(store));
         RunFrameLoop([window] { return window->Frame(); });
         return 0;
@@ -64,11 +78,14 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
 
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     auto options = std::make_shared<PlayOptions>();
-    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips, F1 debug panel)");
+    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips, L switches the language, F1 debug panel)");
     cmd->add_option("--level", options->level, "Level number, from 1")->check(CLI::PositiveNumber);
     cmd->add_option("--size", options->size, "Window size in pixels, WxH (default 540x960)");
     cmd->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
     cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)");
+    cmd->add_option("--lang", options->language,
+                    "Language of the texts, kept for the next start: a code (en, de) or name (default: as chosen before, "
+                    "else the system's)");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }
 

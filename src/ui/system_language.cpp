@@ -38,6 +38,12 @@ std::string_view LanguageName(SystemLanguage language) {
     return index >= 0 && index < kCount ? kLanguages[index].name : "Unknown";
 }
 
+std::optional<std::string_view> LanguageCode(SystemLanguage language) {
+    const int index = static_cast<int>(language);
+    if (index < 0 || index >= kCount || !*kLanguages[index].code) return std::nullopt;
+    return std::string_view(kLanguages[index].code);
+}
+
 std::optional<SystemLanguage> ParseLanguage(std::string_view name) {
     for (int i = 0; i < kCount; ++i)
         if (name == kLanguages[i].name) return static_cast<SystemLanguage>(i);

@@ -22,5 +22,7 @@ std::optional<SystemLanguage> ParseLanguage(std::string_view name);
 // What a person types: a name in any case ("german"), or an ISO 639-1 code with an optional region
 // or encoding ("de", "de_AT.UTF-8").
 std::optional<SystemLanguage> LanguageFromCode(std::string_view code);
+// The language's ISO 639-1 code ("de"); nothing for the languages without one.
+std::optional<std::string_view> LanguageCode(SystemLanguage language);
 
 }  // namespace cascade

@@ -215,7 +215,7 @@ void FieldHud::PlaceOverlay(const render::CameraView& view, float unit) {
     title_->color = overlay_ == Overlay::Won ? kGold : kValue;
     title_->node()->SetPosition({c.x, c.y + 14.0f * unit, 0.0f});
     title_->height = 6.0f * unit;
-    const Vector2 buttonSize{view.halfWidth() * 0.7f, 8.0f * unit};
+    const Vector2 buttonSize{view.halfWidth() * 0.9f, 8.0f * unit};
     const bool won = overlay_ == Overlay::Won;
     Show(nextButton_->node(), won);
     Show(nextText_->node(), won);

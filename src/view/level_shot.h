@@ -33,6 +33,8 @@ struct ShotOptions {
     int thenFrames = 0;
     // Frames played on after that with nobody playing (the hint shows after the rule's idle delay).
     int idleFrames = 0;
+    // The language of the texts, by name; never the machine's, so a picture is the same everywhere.
+    std::string language = "English";
 };
 
 class LevelShot {
