@@ -13,9 +13,9 @@ Module.preRun.push(function () {
     removeRunDependency('profile');
   });
 
-  // ?level=N, ?seed=S, ?verbose, ?report and ?bench reach the program as environment variables.
+  // ?level=N, ?seed=S, ?lang=CODE, ?verbose, ?report and ?bench reach the program as environment variables.
   var params = new URLSearchParams(window.location.search);
-  [['level', 'CASCADE_LEVEL'], ['seed', 'CASCADE_SEED'], ['verbose', 'CASCADE_VERBOSE'],
+  [['level', 'CASCADE_LEVEL'], ['seed', 'CASCADE_SEED'], ['lang', 'CASCADE_LANG'], ['verbose', 'CASCADE_VERBOSE'],
    ['report', 'CASCADE_REPORT']].forEach(function (pair) {
     if (params.has(pair[0])) ENV[pair[1]] = params.get(pair[0]) || '1';
   });

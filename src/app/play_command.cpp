@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/commands.h"
+#include "app/language_option.h"
 #include "app/window_game.h"
 #include "app/window_size.h"
 #include "platform/prefs/profile_lock.h"
@@ -21,6 +22,7 @@
 #include "platform/services/notification_service.h"
 #include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
+#include "ui/localization_assistant.h"
 
 namespace cascade {
 namespace {
@@ -30,6 +32,7 @@ struct PlayOptions {
     std::string size = "540x960";
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> language;
 };
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
@@ -47,6 +50,15 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
     if (!size) {
         std::fprintf(stderr, "cascade play: --size wants WxH, each side from 16 to 8192 (got '%s')\n", options.size.c_str());
         return 2;
+    }
+    std::optional<std::string> language;
+    if (options.language) {
+        std::string error;
+        language = ResolveLanguageOption(*options.language, error);
+        if (!language) {
+            std::fprintf(stderr, "cascade play: %s\n", error.c_str());
+            return 2;
+        }
     }
     try {
         WindowGameOptions game;
@@ -69,6 +81,8 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         game.notifications = MakeDesktopNotifications();
         game.analyticsFile = std::make_shared<EventLineFile>(directory / kAnalyticsFileName);
         auto store = OpenProfileStore(directory);
+        // Chosen as in the settings: the game keeps speaking it on the next start.
+        if (language) store->SetString(LocalizationAssistant::kLanguageKey, *language);
         auto window = std::make_shared<WindowGame>(game, std::move(store));
         RunFrameLoop([window] { return window->Frame(); });
         return 0;
@@ -81,11 +95,14 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
 
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     auto options = std::make_shared<PlayOptions>();
-    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips, F1 debug panel)");
+    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips, L switches the language, F1 debug panel)");
     cmd->add_option("--level", options->level, "Level number, from 1")->check(CLI::PositiveNumber);
     cmd->add_option("--size", options->size, "Window size in pixels, WxH (default 540x960)");
     cmd->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
     cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)");
+    cmd->add_option("--lang", options->language,
+                    "Language of the texts, kept for the next start: a code (en, de) or name (default: as chosen before, "
+                    "else the system's)");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }
 

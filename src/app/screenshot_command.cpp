@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/commands.h"
+#include "app/language_option.h"
 #include "app/window_size.h"
 #include "platform/render/png_file.h"
 #include "view/level_shot.h"
@@ -23,6 +25,7 @@ struct ScreenshotOptions {
     std::string size = "540x960";
     std::string out;
     std::vector<std::string> place, hit, effect;
+    std::optional<std::string> language;
 };
 
 // "X,Y" into the stage's cell; false when it is not two whole numbers.
@@ -54,6 +57,15 @@ int RunScreenshot(ScreenshotOptions& options) {
         std::fprintf(stderr, "cascade screenshot: --size wants WxH, each side from 16 to 8192 (got '%s')\n",
                      options.size.c_str());
         return 2;
+    }
+    if (options.language) {
+        std::string error;
+        const std::optional<std::string> name = ResolveLanguageOption(*options.language, error);
+        if (!name) {
+            std::fprintf(stderr, "cascade screenshot: %s\n", error.c_str());
+            return 2;
+        }
+        options.shot.language = *name;
     }
     options.shot.width = size->width;
     options.shot.height = size->height;
@@ -116,6 +128,7 @@ void RegisterScreenshotCommand(CLI::App& app) {
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--seed", options->shot.seed, "Seed of the game");
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");
+    cmd->add_option("--lang", options->language, "Language of the texts: a code (en, de) or name (default English)");
     cmd->add_option("--out", options->out, "The PNG file to write")->required();
     AddCommandAction(cmd, [options] { return RunScreenshot(*options); });
 }

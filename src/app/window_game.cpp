@@ -29,6 +29,8 @@
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "ui/language_selector.h"
+#include "ui/localization_assistant.h"
 #include "view/field_hud.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
@@ -104,6 +106,7 @@ public:
             if (key == Key::Escape) next_ = Next::Quit;
             if (key == Key::R) next_ = Next::Retry;
             if (key == Key::N) next_ = Next::NextLevel;
+            if (key == Key::L) NextLanguage();
             if (key == Key::F1 && panel_) panel_->Toggle();
         }
         if (window_.resized()) view_->Resize(window_.drawableSize());
@@ -171,6 +174,11 @@ private:
         const CurrentUser* user = CurrentUser::main();
         return user ? user->lifeSystem->GetTimer() : "...";
     }
+    // Every label shows the next language at once; the choice is kept for the next start.
+    void NextLanguage() {
+        const SystemLanguage language = SelectLanguage(+1);
+        Log::Info("language: {}", LanguageName(language));
+    }
 
     std::vector<DebugEntry> DebugEntries() const {
         std::vector<DebugEntry> entries{
@@ -184,6 +192,8 @@ private:
         entries.push_back({"Session", "mode", rule ? ToString(rule->GetMode()) : "none"});
         entries.push_back({"Session", "moves", std::to_string(session_->GetMovesCount())});
         entries.push_back({"Session", "score", std::to_string(session_->GetScore())});
+        if (const LocalizationAssistant* localization = LocalizationAssistant::main())
+            entries.push_back({"Session", "language", std::string(LanguageName(localization->current_language))});
         entries.push_back({"Session", "autoplay", autoplay_.running() ? "playing" : "off"});
         for (const GoalSummary& goal : SummarizeGoals(*session_))
             entries.push_back({"Goals", goal.name, goal.done ? "done" : goal.text});
@@ -205,6 +215,7 @@ private:
             {"Restart", [this] { next_ = Next::Retry; }},
             {"Next level", [this] { next_ = Next::NextLevel; }},
             {"Add five moves", [this] { session_->SetMove(session_->GetMovesCount() + 5); }},
+            {"Next language (L)", [this] { NextLanguage(); }},
             {autoplay_.running() ? "Stop the automatic player" : "Let the automatic player play",
              [this] {
                  if (autoplay_.running()) autoplay_.Stop();

@@ -1,5 +1,6 @@
 #include "core/text_utils.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/errors.h"
@@ -44,6 +45,94 @@ std::string NameFormat(std::string_view name, std::string_view prefix, std::stri
 
 std::string NameFormat(std::string_view name) {
     return AddSpaces(name);
+}
+
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view replacement) {
+    if (placeholder.empty()) return;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + replacement.size()))
+        text.replace(at, placeholder.size(), replacement);
+}
+
+namespace {
+
+// The bytes of the character that starts at `at`: its whole sequence when well formed, else one.
+std::size_t CharacterBytes(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (at + length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
+// The byte offset after the first `characters` characters.
+std::size_t ByteOffset(std::string_view text, std::size_t characters) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < characters && at < text.size(); ++n) at += CharacterBytes(text, at);
+    return at;
+}
+
+void WrapParagraph(std::string_view paragraph, std::size_t maxCharacters, std::vector<std::string>& lines) {
+    std::string line;
+    std::size_t lineLength = 0;
+    std::size_t at = 0;
+    bool any = false;
+    while (at <= paragraph.size()) {
+        const std::size_t blank = std::min(paragraph.find(' ', at), paragraph.size());
+        std::string_view word = paragraph.substr(at, blank - at);
+        at = blank + 1;
+        if (word.empty()) continue;
+        any = true;
+        std::size_t wordLength = CharacterCount(word);
+        if (lineLength > 0 && lineLength + 1 + wordLength <= maxCharacters) {
+            line += ' ';
+            line += word;
+            lineLength += 1 + wordLength;
+            continue;
+        }
+        if (lineLength > 0) lines.push_back(std::move(line));
+        line.clear();
+        lineLength = 0;
+        // A word longer than a line fills lines of its own.
+        while (wordLength > maxCharacters) {
+            const std::size_t cut = ByteOffset(word, maxCharacters);
+            lines.emplace_back(word.substr(0, cut));
+            word.remove_prefix(cut);
+            wordLength -= maxCharacters;
+        }
+        line = std::string(word);
+        lineLength = wordLength;
+    }
+    if (lineLength > 0 || !any) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::size_t CharacterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); at += CharacterBytes(utf8, at)) ++count;
+    return count;
+}
+
+std::string TruncateCharacters(std::string_view utf8, std::size_t maxCharacters, std::string_view ellipsis) {
+    if (CharacterCount(utf8) <= maxCharacters) return std::string(utf8);
+    const std::size_t ellipsisLength = CharacterCount(ellipsis);
+    if (ellipsisLength >= maxCharacters) return std::string(utf8.substr(0, ByteOffset(utf8, maxCharacters)));
+    return std::string(utf8.substr(0, ByteOffset(utf8, maxCharacters - ellipsisLength))) + std::string(ellipsis);
+}
+
+std::vector<std::string> WrapCharacters(std::string_view utf8, std::size_t maxCharacters) {
+    std::vector<std::string> lines;
+    if (maxCharacters == 0) maxCharacters = 1;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = std::min(utf8.find('\n', at), utf8.size());
+        WrapParagraph(utf8.substr(at, end - at), maxCharacters, lines);
+        if (end >= utf8.size()) break;
+        at = end + 1;
+    }
+    return lines;
 }
 
 std::string FormatArg::Format(std::string_view format) const {

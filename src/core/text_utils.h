@@ -39,6 +39,19 @@ inline bool IsNullOrEmpty(const char* text) {
     return text == nullptr || *text == '\0';
 }
 
+// Replaces every occurrence of `placeholder` in `text` by `replacement` (exact, case-sensitive); a
+// replacement that contains the placeholder is not replaced again.
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view replacement);
+
+// UTF-8 text by characters (code points), never by bytes: a cut never splits a character. Malformed
+// bytes count as one character each.
+std::size_t CharacterCount(std::string_view utf8);
+// The first `maxCharacters` characters; a longer text ends in `ellipsis` within the same count.
+std::string TruncateCharacters(std::string_view utf8, std::size_t maxCharacters, std::string_view ellipsis = "\u2026");
+// Breaks the text at blanks into lines of at most `maxCharacters` characters each; a word longer than
+// a line is cut at a character boundary. Existing line breaks are kept.
+std::vector<std::string> WrapCharacters(std::string_view utf8, std::size_t maxCharacters);
+
 // One value of composite formatting, keeping the kind that its format string applies to.
 struct FormatArg {
     struct Floating {

@@ -8,6 +8,7 @@
 
 #include "content/slot_piece.h"
 #include "core/content.h"
+#include "core/text_utils.h"
 #include "core/utils.h"
 #include "field/field_assistant.h"
 #include "field/slot.h"
@@ -22,6 +23,7 @@
 #include "session/level_goal.h"
 #include "session/project.h"
 #include "session/session_info.h"
+#include "ui/localization_assistant.h"
 
 namespace cascade {
 
@@ -444,16 +446,15 @@ bool LevelRule::Shuffle(bool immediate) {
 Routine LevelRule::NoMoreMoves() {
     SessionInfo* session = SessionInfo::current();
     if (!session) co_return;
-    auto fill = [this](std::string text) {
-        for (const auto& [key, value] : {std::pair<std::string, int>{"{price}", movesOfferPrice},
-                                         std::pair<std::string, int>{"{count}", movesOfferCount}}) {
-            for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key))
-                text.replace(at, key.size(), std::to_string(value));
-        }
+    // The placeholders are in the phrases, so the phrase is looked up before they are filled.
+    auto fill = [this](std::string_view key) {
+        std::string text = LocalizationAssistant::Get(key);
+        Utils::ReplaceAll(text, "{price}", std::to_string(movesOfferPrice));
+        Utils::ReplaceAll(text, "{count}", std::to_string(movesOfferCount));
         return text;
     };
-    RuleServices::Ask("no-more-moves/title", fill("no-more-moves/description"),
-                      {fill("no-more-moves/continue"), "no-more-moves/break"});
+    RuleServices::Ask(LocalizationAssistant::Get("no-more-moves/title"), fill("no-more-moves/description"),
+                      {fill("no-more-moves/continue"), LocalizationAssistant::Get("no-more-moves/break")});
     while (RuleServices::QuestionWaiting()) co_yield NextFrame{};
     if (RuleServices::QuestionResult() != 0) co_return;
 

@@ -20,6 +20,7 @@
 #include "session/session_assistant.h"
 #include "session/session_info.h"
 #include "ui/ui_assistant.h"
+#include "ui/localization_assistant.h"
 
 namespace cascade {
 
@@ -51,6 +52,10 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     } else {
         project_ = scene.CreateNode("Project")->AddPart<Project>();
     }
+    // The phrases of the player's language, when the data ships languages (small test worlds do not:
+    // every text then shows its key).
+    if (Node* prototype = Content::GetPrefab("Localization"); prototype && prototype->GetPart<LocalizationAssistant>())
+        scene.Instantiate(*prototype);
     field_ = scene.CreateNode("FieldAssistant")->AddPart<FieldAssistant>();
     levels_ = scene.CreateNode("LevelAssistant")->AddPart<LevelAssistant>();
     if (!options.contentText) levels_->loadLevelLowData();

@@ -5,13 +5,13 @@
 #include <tuple>
 #include <string>
 
-#include <fmt/format.h>
 
 #include "art/picture_names.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/node.h"
 #include "session/session_info.h"
+#include "ui/dynamic_label.h"
 #include "view/draw_layers.h"
 #include "view/goal_summary.h"
 
@@ -28,6 +28,22 @@ constexpr Color kGold{1.0f, 0.86f, 0.35f, 1.0f};
 
 void Show(Node* node, bool on) {
     if (node && node->activeSelf() != on) node->SetActive(on);
+}
+
+// A goal's count, "done" once it is reached, or the name of a goal that counts nothing.
+void ShowGoal(DynamicLabel* label, const GoalSummary& goal) {
+    if (goal.done) {
+        label->localized = true;
+        label->key = "hud/goal-done";
+    } else if (goal.picture.empty()) {
+        label->localized = true;
+        label->key = "goal/" + goal.name;
+        label->key.erase(std::remove(label->key.begin(), label->key.end(), ' '), label->key.end());
+    } else {
+        label->localized = false;
+        label->text = goal.text;
+    }
+    label->UpdateLabel();
 }
 
 }  // namespace
@@ -51,32 +67,68 @@ Sprite* FieldHud::AddSprite(Node* parent, const char* name, int layer, int order
     return sprite;
 }
 
+DynamicLabel* FieldHud::AddLabel(Node* parent, const char* name, int layer, const char* key) {
+    WorldText* text = AddText(parent, name, layer);
+    auto* label = text->node()->AddPart<DynamicLabel>();
+    label->localized = key != nullptr;
+    if (key) label->key = key;
+    return label;
+}
+
+namespace {
+
+// A label showing one live value, refreshed every frame.
+void ShowWord(DynamicLabel* label, const char* word) {
+    label->text = "{value}";
+    label->masks = {{"value", word, false}};
+    label->update = true;
+    label->delay = 0.0f;
+    label->SetUpdating(true);
+    label->UpdateLabel();
+}
+
+}  // namespace
+
 void FieldHud::Build() {
     Node* root = node()->AddChild("Hud");
     root_ = root;
-    movesLabel_ = AddText(root, "MovesLabel", layers::kInterface);
-    movesLabel_->text = "moves";
+    DynamicLabel* movesLabel = AddLabel(root, "MovesLabel", layers::kInterface, "hud/moves");
+    movesLabel_ = movesLabel->textMesh;
     movesLabel_->color = kLabel;
-    moves_ = AddText(root, "Moves", layers::kInterface);
-    scoreLabel_ = AddText(root, "ScoreLabel", layers::kInterface);
-    scoreLabel_->text = "score";
+    movesLabel->maxCharacters = 10;
+    DynamicLabel* moves = AddLabel(root, "Moves", layers::kInterface, nullptr);
+    moves_ = moves->textMesh;
+    ShowWord(moves, "CurrentMoves");
+    DynamicLabel* scoreLabel = AddLabel(root, "ScoreLabel", layers::kInterface, "hud/score");
+    scoreLabel_ = scoreLabel->textMesh;
     scoreLabel_->color = kLabel;
-    score_ = AddText(root, "Score", layers::kInterface);
-    level_ = AddText(root, "Level", layers::kInterface);
+    scoreLabel->maxCharacters = 10;
+    DynamicLabel* score = AddLabel(root, "Score", layers::kInterface, nullptr);
+    score_ = score->textMesh;
+    ShowWord(score, "CurrentScore");
+    DynamicLabel* level = AddLabel(root, "Level", layers::kInterface, "hud/level");
+    level->masks = {{"level", "CurrentLevel", false}};
+    level->maxCharacters = 14;
+    level_ = level->textMesh;
     level_->color = kLabel;
     for (int i = 0; i < kMaxGoals; ++i) {
         Goal goal;
         goal.icon = AddSprite(root, "GoalIcon", layers::kInterface, 0);
-        goal.count = AddText(root, "GoalCount", layers::kInterface);
+        DynamicLabel* label = AddLabel(root, "GoalCount", layers::kInterface, nullptr);
+        label->maxCharacters = 8;
+        goal.label = label;
+        goal.count = label->textMesh;
         goals_.push_back(goal);
     }
+    for (const Handle<WorldText>& text : {movesLabel_, scoreLabel_, level_}) text->GetPart<DynamicLabel>()->UpdateLabel();
 
     Node* overlay = node()->AddChild("Overlay");
     overlayRoot_ = overlay;
     panel_ = AddSprite(overlay, "Panel", layers::kOverlay, 0);
     panel_->picture = std::string(art::names::kWhite);
     panel_->color = {0.08f, 0.06f, 0.18f, 0.86f};
-    title_ = AddText(overlay, "Title", layers::kOverlay);
+    titleLabel_ = AddLabel(overlay, "Title", layers::kOverlay, "result/won/title");
+    title_ = titleLabel_->textMesh;
     title_->sortingOrder = 2;
     nextButton_ = AddSprite(overlay, "NextButton", layers::kOverlay, 1);
     nextButton_->picture = std::string(art::names::kWhite);
@@ -84,12 +136,16 @@ void FieldHud::Build() {
     retryButton_ = AddSprite(overlay, "RetryButton", layers::kOverlay, 1);
     retryButton_->picture = std::string(art::names::kWhite);
     retryButton_->color = {0.85f, 0.45f, 0.20f, 1.0f};
-    nextText_ = AddText(overlay, "NextText", layers::kOverlay);
-    nextText_->text = "next";
+    DynamicLabel* nextText = AddLabel(overlay, "NextText", layers::kOverlay, "result/next");
+    nextText->maxCharacters = 12;
+    nextText_ = nextText->textMesh;
     nextText_->sortingOrder = 2;
-    retryText_ = AddText(overlay, "RetryText", layers::kOverlay);
-    retryText_->text = "retry";
+    DynamicLabel* retryText = AddLabel(overlay, "RetryText", layers::kOverlay, "result/retry");
+    retryText->maxCharacters = 12;
+    retryText_ = retryText->textMesh;
     retryText_->sortingOrder = 2;
+    // The overlay is hidden until a level ends; its labels show their texts when it appears.
+    overlay->SetActive(false);
 }
 
 void FieldHud::Place(const render::CameraView& view) {
@@ -113,13 +169,10 @@ void FieldHud::PlaceCounters(const render::CameraView& view, float unit) {
     };
     const float labelY = top - 4.0f * unit, valueY = top - 8.5f * unit;
     place(movesLabel_.get(), {left + 12.0f * unit, labelY}, 3.0f * unit, {0.5f, 0.5f});
-    moves_->text = std::to_string(session.GetMovesCount());
     moves_->color = session.GetMovesCount() <= 3 ? kGold : kValue;
     place(moves_.get(), {left + 12.0f * unit, valueY}, 5.5f * unit, {0.5f, 0.5f});
     place(scoreLabel_.get(), {right - 12.0f * unit, labelY}, 3.0f * unit, {0.5f, 0.5f});
-    score_->text = std::to_string(session.GetScore());
     place(score_.get(), {right - 12.0f * unit, valueY}, 5.0f * unit, {0.5f, 0.5f});
-    level_->text = fmt::format("level {}", session.level());
     place(level_.get(), {view.centre.x, labelY}, 3.0f * unit, {0.5f, 0.5f});
 
     // Goals across the middle: a chip and its remaining count per colour, or the goal's name.
@@ -140,7 +193,7 @@ void FieldHud::PlaceCounters(const render::CameraView& view, float unit) {
         icon->picture = entries[i].picture;
         icon->size = {6.0f * unit, 6.0f * unit};
         icon->node()->SetPosition({x - 2.5f * unit, goalY, 0.0f});
-        count->text = entries[i].done ? "done" : entries[i].text;
+        ShowGoal(goals_[i].label.get(), entries[i]);
         count->color = entries[i].done ? kGold : kValue;
         if (withIcon) place(count, {x + 1.0f * unit, goalY}, 3.8f * unit, {0.0f, 0.5f});
         else place(count, {x, goalY}, 3.8f * unit, {0.5f, 0.5f});
@@ -154,11 +207,15 @@ void FieldHud::PlaceOverlay(const render::CameraView& view, float unit) {
     panelBox_ = {c, {view.halfWidth() * 2.0f, view.halfHeight * 2.0f}};
     panel_->node()->SetPosition(c);
     panel_->size = panelBox_.size;
-    title_->text = overlay_ == Overlay::Won ? "Level complete!" : "Out of moves";
+    const char* titleKey = overlay_ == Overlay::Won ? "result/won/title" : "result/lost/title";
+    if (titleLabel_->key != titleKey) {
+        titleLabel_->key = titleKey;
+        titleLabel_->UpdateLabel();
+    }
     title_->color = overlay_ == Overlay::Won ? kGold : kValue;
     title_->node()->SetPosition({c.x, c.y + 14.0f * unit, 0.0f});
     title_->height = 6.0f * unit;
-    const Vector2 buttonSize{view.halfWidth() * 0.7f, 8.0f * unit};
+    const Vector2 buttonSize{view.halfWidth() * 0.9f, 8.0f * unit};
     const bool won = overlay_ == Overlay::Won;
     Show(nextButton_->node(), won);
     Show(nextText_->node(), won);

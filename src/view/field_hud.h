@@ -1,6 +1,8 @@
 // FieldHud: the minimal in-game frame until the interface has its pages: moves left, score and each
 // goal's remaining count as world texts above the field, and the win or loss overlay with its two
 // buttons, "next" and "retry". It lays itself out over the camera's view before each drawn frame.
+// Every text is a DynamicLabel: the words are phrases of the player's language ("hud/moves", ...),
+// the numbers live values, so a language switch shows at once.
 #pragma once
 
 #include <vector>
@@ -12,6 +14,7 @@
 
 namespace cascade {
 
+class DynamicLabel;
 class Node;
 class Sprite;
 class WorldText;
@@ -37,6 +40,7 @@ private:
     struct Goal {
         Handle<Sprite> icon;
         Handle<WorldText> count;
+        Handle<DynamicLabel> label;
     };
     struct ButtonBox {
         Vector2 centre, size;
@@ -47,6 +51,9 @@ private:
     void PlaceCounters(const render::CameraView& view, float unit);
     void PlaceOverlay(const render::CameraView& view, float unit);
     WorldText* AddText(Node* parent, const char* name, int layer);
+    // A text showing the phrase for `key` (with `masks` filled), or with an empty key the template
+    // set on its label later.
+    DynamicLabel* AddLabel(Node* parent, const char* name, int layer, const char* key);
     Sprite* AddSprite(Node* parent, const char* name, int layer, int order);
 
     Overlay overlay_ = Overlay::None;
@@ -55,6 +62,7 @@ private:
     std::vector<Goal> goals_;
     Handle<Sprite> panel_, nextButton_, retryButton_;
     Handle<WorldText> title_, nextText_, retryText_;
+    Handle<DynamicLabel> titleLabel_;
     ButtonBox nextBox_, retryBox_, panelBox_;
 };
 

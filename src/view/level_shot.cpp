@@ -12,6 +12,7 @@
 #include "core/content.h"
 #include "field/field_assistant.h"
 #include "field/slot.h"
+#include "platform/prefs/memory_store.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
@@ -20,6 +21,7 @@
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "ui/localization_assistant.h"
 #include "view/field_effects.h"
 #include "view/game_view.h"
 #include "view/level_start.h"
@@ -41,7 +43,9 @@ LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art
     renderer_ = std::make_unique<render::GlesRenderer>(atlas_.GetImage(), GameRendererOptions(atlas_));
 
     GameWorld::Options worldOptions;
-    worldOptions.WithName("Screenshot").WithSeed(options.seed);
+    auto store = std::make_shared<MemoryStore>();
+    store->SetString(LocalizationAssistant::kLanguageKey, options.language);
+    worldOptions.WithName("Screenshot").WithSeed(options.seed).WithStore(std::move(store));
     world_ = std::make_unique<GameWorld>(worldOptions);
     world_->sessions().save_sessions = false;
     view_ = std::make_unique<GameView>(*world_, atlas_,

@@ -46,6 +46,8 @@ struct ShotOptions {
     // game time with nobody playing.
     std::vector<ShotStage> stages;
     float afterSeconds = 0.0f;
+    // The language of the texts, by name; never the machine's, so a picture is the same everywhere.
+    std::string language = "English";
 };
 
 class LevelShot {

@@ -86,5 +86,33 @@ TEST(WindowCommands, ScreenshotSetsOffABombAndShowsItsBlastMidFlight) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+TEST(WindowCommands, ScreenshotSpeaksTheLanguageAskedByCodeOrName) {
+    const auto shoot = [](const std::string& language, const fs::path& out) {
+        const CliRun run = Headless("screenshot --level 1 --size 270x480 --lang " + language + " --out " + out.string());
+        EXPECT_EQ(run.code, 0) << run.out;
+        render::Image image = render::ReadPng(out);
+        fs::remove(out);
+        return image;
+    };
+    const fs::path out = fs::temp_directory_path() / ("cascade-lang-" + std::to_string(getpid()) + ".png");
+    const render::Image english = shoot("en", out), german = shoot("de", out), byName = shoot("German", out);
+    ASSERT_EQ(english.Width(), german.Width());
+    int differing = 0, differingByName = 0;
+    for (int y = 0; y < english.Height(); ++y)
+        for (int x = 0; x < english.Width(); ++x) {
+            differing += english.At(x, y).r != german.At(x, y).r;
+            differingByName += german.At(x, y).r != byName.At(x, y).r;
+        }
+    EXPECT_GT(differing, 50);  // the words above the field
+    EXPECT_EQ(differingByName, 0);
+
+    for (const char* bad : {"xx", "fr"}) {
+        const CliRun run = Headless(std::string("screenshot --level 1 --lang ") + bad + " --out " + out.string());
+        EXPECT_EQ(run.code, 2) << bad;
+        EXPECT_NE(run.out.find("English (en), German (de)"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
 }  // namespace
 }  // namespace cascade

@@ -95,5 +95,67 @@ TEST(FormatText, MalformedTextThrows) {
     EXPECT_THROW(Utils::FormatText("{0:Q}", 5), FormatError);
 }
 
+TEST(Utf8Text, CountsAndCutsByCharactersNeverBytes) {
+    struct Count {
+        const char* text;
+        std::size_t characters;
+    };
+    const Count counts[] = {
+        {"", 0}, {"moves", 5}, {"Züge", 4}, {"Größe", 5}, {"ÄÖÜß", 4}, {"…", 1}, {"€1", 2}, {"😀!", 2},
+        {"\xC3", 1}, {"a\xFF" "b", 3}, {"\xE2\x82", 2},  // malformed bytes count one each
+    };
+    for (const Count& c : counts) EXPECT_EQ(Utils::CharacterCount(c.text), c.characters) << c.text;
+
+    struct Cut {
+        const char* text;
+        std::size_t max;
+        const char* expected;
+    };
+    const Cut cuts[] = {
+        {"Züge", 4, "Züge"},                 // fits: unchanged
+        {"Überraschung", 6, "Überr…"},       // five characters and the ellipsis: six
+        {"Größe", 3, "Gr…"},
+        {"ÄÖÜß", 1, "Ä"},                    // no room for an ellipsis: the first character
+        {"Extrazüge", 5, "Extr…"},
+        {"äöü", 0, ""},
+    };
+    for (const Cut& c : cuts) {
+        const std::string cut = Utils::TruncateCharacters(c.text, c.max);
+        EXPECT_EQ(cut, c.expected) << c.text;
+        EXPECT_LE(Utils::CharacterCount(cut), c.max) << c.text;
+    }
+    EXPECT_EQ(Utils::TruncateCharacters("Größe", 3, ""), "Grö");
+}
+
+TEST(Utf8Text, WrapsAtBlanksByCharacters) {
+    struct Case {
+        const char* text;
+        std::size_t max;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // 16 characters but 19 bytes: a byte count would break it.
+        {"Keine Züge mehr!", 16, {"Keine Züge mehr!"}},
+        {"Sieh dir ein Video an", 9, {"Sieh dir", "ein Video", "an"}},
+        {"Überraschungsgeschenk", 8, {"Überrasc", "hungsges", "chenk"}},
+        {"ä ö\nü", 5, {"ä ö", "ü"}},
+        {"a\n\nb", 3, {"a", "", "b"}},
+        {"", 4, {""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utils::WrapCharacters(c.text, c.max), c.lines) << c.text;
+        for (const std::string& line : Utils::WrapCharacters(c.text, c.max)) EXPECT_LE(Utils::CharacterCount(line), c.max);
+    }
+}
+
+TEST(ReplaceAll, EveryOccurrenceOnceAndNeverInsideItsOwnReplacement) {
+    std::string text = "{count} and {count}, {Count}";
+    Utils::ReplaceAll(text, "{count}", "5");
+    EXPECT_EQ(text, "5 and 5, {Count}");  // case-sensitive
+    text = "{x}{x}";
+    Utils::ReplaceAll(text, "{x}", "<{x}>");
+    EXPECT_EQ(text, "<{x}><{x}>");
+}
+
 }  // namespace
 }  // namespace cascade

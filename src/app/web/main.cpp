@@ -6,13 +6,15 @@
 // level to start on; without it the session saved in the profile resumes, when there is one),
 // CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything), CASCADE_REPORT (the board
 // report of app/web/board_report.h, for the browser test) and CASCADE_BENCH (instead of the game, the
-// cascade benchmark of app/web/cascade_bench.h over that many frames, or its default when empty).
+// cascade benchmark of app/web/cascade_bench.h over that many frames, or its default when empty) and
+// CASCADE_LANG (the language of the texts by code or name, kept as the player's choice).
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,8 +26,23 @@
 #include "platform/services/notification_service.h"
 #include "platform/resources/resources.h"
 #include "platform/window/frame_loop.h"
+#include "ui/localization_assistant.h"
+#include "ui/system_language.h"
 
 namespace {
+
+// ?lang=de: the language, when the game has its phrases, becomes the player's choice.
+void ChooseLanguage(cascade::PreferenceStore& store) {
+    const char* code = std::getenv("CASCADE_LANG");
+    if (!code || !*code) return;
+    const std::optional<cascade::SystemLanguage> language = cascade::LanguageFromCode(code);
+    const std::string name(language ? cascade::LanguageName(*language) : std::string_view());
+    if (!language || !cascade::Resources::Locate("Languages/" + name)) {
+        cascade::Log::Warning("?lang={}: the game has no phrases in that language", code);
+        return;
+    }
+    store.SetString(cascade::LocalizationAssistant::kLanguageKey, name);
+}
 
 // A whole number from the environment; nullopt when unset or not a number.
 template <typename T>
@@ -80,7 +97,11 @@ int main() {
     // any error of a frame does.
     std::shared_ptr<WindowGame> game;
     RunFrameLoop([options, game]() mutable {
-        if (!game) game = std::make_shared<WindowGame>(options, OpenProfileStore(std::string(kBrowserProfileDirectory)));
+        if (!game) {
+            auto store = OpenProfileStore(std::string(kBrowserProfileDirectory));
+            ChooseLanguage(*store);
+            game = std::make_shared<WindowGame>(options, std::move(store));
+        }
         return game->Frame();
     });
     return 0;

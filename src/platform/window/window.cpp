@@ -48,6 +48,7 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_SPACE: return Key::Space;
         case SDLK_r: return Key::R;
         case SDLK_n: return Key::N;
+        case SDLK_l: return Key::L;
         default: return Key::Other;
     }
 }

@@ -24,7 +24,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Key { Escape, F1, Space, R, N, Other };
+enum class Key { Escape, F1, Space, R, N, L, Other };
 
 struct WindowOptions {
     std::string title = "Cascade";
