@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "art/picture_names.h"
+#include "core/object_tag.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/node.h"
@@ -58,6 +59,8 @@ void FieldHud::Build() {
     movesLabel_->text = "moves";
     movesLabel_->color = kLabel;
     moves_ = AddText(root, "Moves", layers::kInterface);
+    // Bonuses fly from the moves counter.
+    moves_->node()->AddPart<ObjectTag>()->SetTag("MovesCounter");
     scoreLabel_ = AddText(root, "ScoreLabel", layers::kInterface);
     scoreLabel_->text = "score";
     scoreLabel_->color = kLabel;
