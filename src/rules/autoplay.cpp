@@ -125,6 +125,9 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     outcome.stars = session->GetStarCount();
     outcome.simulatedSeconds = scene.time().time;
     outcome.frames = scene.time().frameCount;
+    outcome.bombsMade = session->bombCounts.made;
+    outcome.bombsExploded = session->bombCounts.exploded;
+    outcome.bombMixes = session->bombCounts.mixes;
     return outcome;
 }
 

@@ -18,6 +18,10 @@ struct AutoplayOutcome {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::int64_t frames = 0;
+    // The session's bomb figures (SessionInfo::BombCounts), the completion bonus included.
+    int bombsMade = 0;
+    int bombsExploded = 0;
+    int bombMixes = 0;
     std::string detail;  // why a run was stuck, not playable or failed
 };
 
