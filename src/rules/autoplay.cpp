@@ -35,7 +35,8 @@ const char* ToString(AutoplayOutcome::Kind kind) {
 
 namespace {
 
-AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits) {
+AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits,
+                     const std::function<void(GameWorld&)>& prepare) {
     AutoplayOutcome outcome;
     GameWorld::Options options;
     options.sceneName = "Autoplay";
@@ -50,6 +51,7 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
         return 1;  // decline the extra-moves offer: the level is measured as designed
     });
 
+    if (prepare) prepare(world);
     const std::string page = LevelAssistant::SelectDesign(level, true);
     if (page != LevelAssistant::pageLevelSelected || !LevelDesign::selected()) {
         outcome.kind = AutoplayOutcome::Kind::Error;
@@ -133,11 +135,12 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
 
 }  // namespace
 
-AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits) {
+AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits,
+                              const std::function<void(GameWorld&)>& prepare) {
     const auto start = std::chrono::steady_clock::now();
     AutoplayOutcome outcome;
     try {
-        outcome = Play(level, seed, agent, limits);
+        outcome = Play(level, seed, agent, limits, prepare);
     } catch (const std::exception& e) {
         outcome.kind = AutoplayOutcome::Kind::Error;
         outcome.detail = e.what();

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cascade {
+
+class GameWorld;
 
 enum class AutoplayAgent { Best, Random };
 
@@ -35,8 +38,11 @@ struct AutoplayLimits {
     double wallSeconds = 0.0;
 };
 
-// Plays level `level` (from 1) of the level list in the data folder. Never throws.
-AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits = {});
+// Plays level `level` (from 1) of the level list in the data folder. Never throws. `prepare`, when
+// given, runs on the game's world before the level is chosen: a benchmark's or a test's change to its
+// prototypes (a rule's table of combinations, say).
+AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits = {},
+                              const std::function<void(GameWorld&)>& prepare = {});
 
 const char* ToString(AutoplayOutcome::Kind kind);
 
