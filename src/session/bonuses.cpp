@@ -67,11 +67,12 @@ bool AnyInFlight(const std::vector<Handle<StrikeEffect>>& strikes) {
     return false;
 }
 
-// Where the bombs fly from: the moves counter on screen; headless, a point above the middle of the
-// field's top row.
+// Where the bombs fly from: the moves counter on screen; headless, two slots above the middle of the
+// top row of the field in play (of the whole field when no slot is in play).
 Vector3 MovesCounterPoint() {
     if (const Node* counter = ObjectTag::GetFirst("MovesCounter")) return counter->position();
-    const std::vector<Slot*> slots = Slot::all();
+    std::vector<Slot*> slots = Slot::allActive();
+    if (slots.empty()) slots = Slot::all();
     if (slots.empty()) return Vector3::zero();
     Vector3 low = slots.front()->node()->position(), high = low;
     for (const Slot* s : slots) {
