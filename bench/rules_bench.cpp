@@ -1,6 +1,6 @@
 // The swap rule and whole levels: FindMoves on a full 9x9 field of 5 colours, one frame of a resting
 // 9x9 level, one frame of a running cascade (9x9 and 12x12), the frame that builds a 12x12 field, and
-// whole-level autoplay throughput.
+// whole-level autoplay throughput, as shipped and with the swap rule's bomb tables filled.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/content.h"
 #include "field/field_assistant.h"
 #include "level/level_assistant.h"
 #include "platform/prefs/memory_store.h"
@@ -144,19 +145,60 @@ void BM_BuildField12x12(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildField12x12)->Unit(benchmark::kMicrosecond);
 
-void BM_AutoplayLevel(benchmark::State& state) {
+// Whole games of a shipped level, seed after seed; the bomb figures say how much of the time went to
+// bombs (none until the swap rule's tables name them).
+void AutoplayBench(benchmark::State& state, const std::function<void(GameWorld&)>& prepare) {
     std::uint64_t seed = 1;
     double simulated = 0.0;
     double wall = 0.0;
+    double made = 0.0, exploded = 0.0, mixes = 0.0;
     for (auto _ : state) {
-        const AutoplayOutcome outcome = PlayLevelOnce(static_cast<int>(state.range(0)), seed++, AutoplayAgent::Best);
+        const AutoplayOutcome outcome =
+            PlayLevelOnce(static_cast<int>(state.range(0)), seed++, AutoplayAgent::Best, {}, prepare);
         simulated += outcome.simulatedSeconds;
         wall += outcome.wallSeconds;
+        made += outcome.bombsMade;
+        exploded += outcome.bombsExploded;
+        mixes += outcome.bombMixes;
     }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["runs_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
+    state.counters["bombs_made"] = made / runs;
+    state.counters["bombs_exploded"] = exploded / runs;
+    state.counters["mixes"] = mixes / runs;
 }
+
+void BM_AutoplayLevel(benchmark::State& state) { AutoplayBench(state, {}); }
 BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
+
+// The swap rule's tables filled with the shipped bombs and mixes, for this benchmark only, so whole
+// games with many bombs are timed before the content names them: fives leave simple bombs and node
+// bombs, squares rockets, fours line bombs; bombs swapped together mix.
+void FillBombTables(GameWorld&) {
+    auto* rule = Content::GetPrefab<MatchThreeSwapRule>("MatchThreeSwapRule");
+    if (!rule) return;
+    const auto chip = [](const char* name) { return Handle<IChip>(Content::GetPrefab<IChip>(name)); };
+    const auto mix = [](const char* name) { return Handle<Node>(Content::GetPrefab(name)); };
+    using Type = Combination::Type;
+    rule->combinations = {{chip("SimpleBomb"), Type::Cross, 5},      {chip("NodeBomb"), Type::Lined, 5},
+                          {chip("RocketChip"), Type::Square, 4},     {chip("HorizontalBomb"), Type::Horizontal, 4},
+                          {chip("VerticalBomb"), Type::Vertical, 4}};
+    rule->bombMixes = {{chip("SimpleBomb"), chip("SimpleBomb"), mix("BigExplosionMix")},
+                       {chip("HorizontalBomb"), chip("VerticalBomb"), mix("CrossExplosionMix")},
+                       {chip("HorizontalBomb"), chip("HorizontalBomb"), mix("CrossExplosionMix")},
+                       {chip("VerticalBomb"), chip("VerticalBomb"), mix("CrossExplosionMix")},
+                       {chip("SimpleBomb"), chip("HorizontalBomb"), mix("BigExplosionMix")},
+                       {chip("SimpleBomb"), chip("VerticalBomb"), mix("BigExplosionMix")},
+                       {chip("RocketChip"), chip("SimpleBomb"), mix("MixableChipMix")},
+                       {chip("RocketChip"), chip("HorizontalBomb"), mix("MixableChipMix")},
+                       {chip("RocketChip"), chip("VerticalBomb"), mix("MixableChipMix")},
+                       {chip("NodeBomb"), chip("SimpleBomb"), mix("MixableChipMix")},
+                       {chip("NodeBomb"), chip("RocketChip"), mix("MixableChipMix")}};
+}
+
+void BM_AutoplayLevelWithBombs(benchmark::State& state) { AutoplayBench(state, FillBombTables); }
+BENCHMARK(BM_AutoplayLevelWithBombs)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cascade

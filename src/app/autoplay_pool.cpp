@@ -39,8 +39,9 @@ struct Job {
 std::string EncodeOutcome(const AutoplayOutcome& o) {
     std::string detail = o.detail;
     std::replace(detail.begin(), detail.end(), '\n', ' ');
-    return fmt::format("{} {} {} {} {:.6f} {:.6f} {} {}\n", static_cast<int>(o.kind), o.movesUsed, o.score, o.stars,
-                       o.simulatedSeconds, o.wallSeconds, o.frames, detail);
+    return fmt::format("{} {} {} {} {:.6f} {:.6f} {} {} {} {} {}\n", static_cast<int>(o.kind), o.movesUsed, o.score,
+                       o.stars, o.simulatedSeconds, o.wallSeconds, o.frames, o.bombsMade, o.bombsExploded, o.bombMixes,
+                       detail);
 }
 
 AutoplayOutcome DecodeOutcome(const std::string& line) {
@@ -48,8 +49,9 @@ AutoplayOutcome DecodeOutcome(const std::string& line) {
     int kind = 0;
     long long frames = 0;
     int consumed = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %d %lf %lf %lld %n", &kind, &o.movesUsed, &o.score, &o.stars,
-                    &o.simulatedSeconds, &o.wallSeconds, &frames, &consumed) < 7) {
+    if (std::sscanf(line.c_str(), "%d %d %d %d %lf %lf %lld %d %d %d %n", &kind, &o.movesUsed, &o.score, &o.stars,
+                    &o.simulatedSeconds, &o.wallSeconds, &frames, &o.bombsMade, &o.bombsExploded, &o.bombMixes,
+                    &consumed) < 10) {
         o.kind = AutoplayOutcome::Kind::Error;
         o.detail = "the worker ended without a result";
         return o;

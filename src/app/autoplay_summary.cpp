@@ -31,6 +31,11 @@ JsonObject Stats(const std::vector<double>& v) {
     return JsonObject{{"mean", Mean(v)}, {"q1", Quantile(v, 0.25)}, {"median", Quantile(v, 0.5)}, {"q3", Quantile(v, 0.75)}};
 }
 
+// A count over the played games: their sum and its mean per game.
+JsonObject Count(const std::vector<double>& v) {
+    return JsonObject{{"total", static_cast<std::int64_t>(std::accumulate(v.begin(), v.end(), 0.0))}, {"perRun", Mean(v)}};
+}
+
 }  // namespace
 
 bool IsFailure(AutoplayOutcome::Kind kind) {
@@ -51,7 +56,7 @@ int CountPlayed(const LevelSummary& s, int* wins) {
 }
 
 JsonValue Describe(const LevelSummary& s, double ciWidth) {
-    std::vector<double> moves, scores, simulated, wall;
+    std::vector<double> moves, scores, simulated, wall, bombsMade, bombsExploded, bombMixes;
     int wins = 0, stuck = 0;
     std::map<int, int> stars;
     JsonArray stuckSeeds, errorRuns, timedOut;
@@ -76,6 +81,9 @@ JsonValue Describe(const LevelSummary& s, double ciWidth) {
         scores.push_back(o.score);
         simulated.push_back(o.simulatedSeconds);
         wall.push_back(o.wallSeconds);
+        bombsMade.push_back(o.bombsMade);
+        bombsExploded.push_back(o.bombsExploded);
+        bombMixes.push_back(o.bombMixes);
         ++stars[o.stars];
     }
     JsonObject out;
@@ -99,6 +107,9 @@ JsonValue Describe(const LevelSummary& s, double ciWidth) {
     JsonObject starCounts;
     for (int k = 0; k <= 3; ++k) starCounts.Set(std::to_string(k), stars[k]);
     out.Set("stars", starCounts);
+    out.Set("bombsMade", Count(bombsMade));
+    out.Set("bombsExploded", Count(bombsExploded));
+    out.Set("bombMixes", Count(bombMixes));
     out.Set("simulatedSecondsPerRun", Mean(simulated));
     out.Set("wallSecondsPerRun", Mean(wall));
     out.Set("stuck", stuck);
@@ -123,8 +134,9 @@ void PrintFailures(const LevelSummary& s) {
 }  // namespace
 
 void PrintTable(const std::vector<LevelSummary>& levels, double ciWidth) {
-    std::printf("%-5s %5s %5s %-15s %6s  %-19s  %-23s  %-15s %8s %8s %5s\n", "level", "runs", "wins", "win% [95% CI]",
-                "n@ci", "moves mean q1/q2/q3", "score mean q1/q2/q3", "stars 0/1/2/3", "sim s", "wall s", "stuck");
+    std::printf("%-5s %5s %5s %-15s %6s  %-19s  %-23s  %-15s %8s %8s %5s  %s\n", "level", "runs", "wins", "win% [95% CI]",
+                "n@ci", "moves mean q1/q2/q3", "score mean q1/q2/q3", "stars 0/1/2/3", "sim s", "wall s", "stuck",
+                "bombs made/exploded/mixes: all (per run)");
     for (const LevelSummary& s : levels) {
         const JsonValue d = Describe(s, ciWidth);
         if (d["playable"].IsBool() && !d["playable"].AsBool()) {
@@ -135,9 +147,15 @@ void PrintTable(const std::vector<LevelSummary>& levels, double ciWidth) {
         const JsonValue& m = d["movesUsed"];
         const JsonValue& sc = d["score"];
         const JsonValue& st = d["stars"];
+        const JsonValue& made = d["bombsMade"];
+        const JsonValue& exploded = d["bombsExploded"];
+        const JsonValue& mixes = d["bombMixes"];
+        const std::string bombs = fmt::format("{}/{}/{} ({:.1f}/{:.1f}/{:.1f})", made["total"].AsInt(),
+                                              exploded["total"].AsInt(), mixes["total"].AsInt(), made["perRun"].AsDouble(),
+                                              exploded["perRun"].AsDouble(), mixes["perRun"].AsDouble());
         const std::string rate = fmt::format("{:3.0f}% [{:.0f}–{:.0f}]", d["winRate"].AsDouble() * 100,
                                              d["winRateLow"].AsDouble() * 100, d["winRateHigh"].AsDouble() * 100);
-        std::printf("%-5d %5lld %5lld %-17s %6lld  %5.1f %4.0f/%3.0f/%3.0f  %7.0f %5.0f/%5.0f/%5.0f  %3lld/%3lld/%3lld/%3lld %8.1f %8.3f %5lld\n",
+        std::printf("%-5d %5lld %5lld %-17s %6lld  %5.1f %4.0f/%3.0f/%3.0f  %7.0f %5.0f/%5.0f/%5.0f  %3lld/%3lld/%3lld/%3lld %8.1f %8.3f %5lld  %s\n",
                     s.level, static_cast<long long>(d["runs"].AsInt()), static_cast<long long>(d["wins"].AsInt()),
                     rate.c_str(), static_cast<long long>(d["runsForWidth"].AsInt()), m["mean"].AsDouble(),
                     m["q1"].AsDouble(), m["median"].AsDouble(), m["q3"].AsDouble(), sc["mean"].AsDouble(),
@@ -145,7 +163,7 @@ void PrintTable(const std::vector<LevelSummary>& levels, double ciWidth) {
                     static_cast<long long>(st["0"].AsInt()), static_cast<long long>(st["1"].AsInt()),
                     static_cast<long long>(st["2"].AsInt()), static_cast<long long>(st["3"].AsInt()),
                     d["simulatedSecondsPerRun"].AsDouble(), d["wallSecondsPerRun"].AsDouble(),
-                    static_cast<long long>(d["stuck"].AsInt()));
+                    static_cast<long long>(d["stuck"].AsInt()), bombs.c_str());
         PrintFailures(s);
     }
 }

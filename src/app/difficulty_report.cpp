@@ -36,6 +36,9 @@ LevelFigures FiguresOf(const LevelSummary& s) {
         starSum += k * f.stars[k];
     }
     f.starsMean = f.played ? starSum / f.played : 0.0;
+    f.bombsMadeMean = d["bombsMade"]["perRun"].AsDouble();
+    f.bombsExplodedMean = d["bombsExploded"]["perRun"].AsDouble();
+    f.bombMixesMean = d["bombMixes"]["perRun"].AsDouble();
     f.stuck = static_cast<int>(d["stuck"].AsInt());
     f.failed = static_cast<int>(d["errors"].Size() + d["timedOut"].Size());
     return f;
@@ -183,21 +186,22 @@ th{background:#f3f3f3}tr.unit th{font-weight:normal;color:#666;padding-top:0}td.
 std::string Table(const std::vector<LevelFigures>& all) {
     std::string t = "<table><tr><th>level</th><th>runs</th><th>wins</th><th>win</th><th>95% interval</th>"
                     "<th>moves</th><th>q1/q2/q3</th><th>score</th><th>stars 0/1/2/3</th><th>stars</th>"
-                    "<th>stuck</th><th>failed</th><th>flags</th></tr>\n"
+                    "<th>bombs</th><th>stuck</th><th>failed</th><th>flags</th></tr>\n"
                     "<tr class=\"unit\"><th></th><th></th><th></th><th>rate</th><th></th><th>mean</th><th>moves</th>"
-                    "<th>mean</th><th>games</th><th>mean</th><th></th><th></th><th></th></tr>\n";
+                    "<th>mean</th><th>games</th><th>mean</th><th>made/exploded/mixes</th><th></th><th></th><th></th></tr>\n";
     for (const LevelFigures& f : all) {
         if (!f.playable) {
-            t += fmt::format("<tr><td>{}</td><td>{}</td><td colspan=\"10\"></td><td class=\"flags\">not playable</td></tr>\n",
+            t += fmt::format("<tr><td>{}</td><td>{}</td><td colspan=\"11\"></td><td class=\"flags\">not playable</td></tr>\n",
                              f.level, f.runs);
             continue;
         }
         t += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{:.1f}%</td><td>{:.1f}–{:.1f}%</td><td>{:.1f}</td>"
-                         "<td>{:g}/{:g}/{:g}</td><td>{:.0f}</td><td>{}/{}/{}/{}</td><td>{:.2f}</td><td>{}</td><td>{}</td>"
-                         "<td class=\"flags\">{}</td></tr>\n",
+                         "<td>{:g}/{:g}/{:g}</td><td>{:.0f}</td><td>{}/{}/{}/{}</td><td>{:.2f}</td>"
+                         "<td>{:.1f}/{:.1f}/{:.1f}</td><td>{}</td><td>{}</td><td class=\"flags\">{}</td></tr>\n",
                          f.level, f.runs, f.wins, f.winRate * 100, f.winRateLow * 100, f.winRateHigh * 100, f.movesMean,
                          f.movesQ1, f.movesMedian, f.movesQ3, f.scoreMean, f.stars[0], f.stars[1], f.stars[2], f.stars[3],
-                         f.starsMean, f.stuck, f.failed, Join(f.flags, ", "));
+                         f.starsMean, f.bombsMadeMean, f.bombsExplodedMean, f.bombMixesMean, f.stuck, f.failed,
+                         Join(f.flags, ", "));
     }
     return t + "</table>\n";
 }
@@ -213,12 +217,15 @@ std::vector<LevelFigures> MakeFigures(const std::vector<LevelSummary>& levels) {
 
 std::string ReportCsv(const std::vector<LevelFigures>& all) {
     std::string csv = "level,runs,played,wins,win_rate,win_rate_low,win_rate_high,moves_mean,moves_q1,moves_median,"
-                      "moves_q3,score_mean,stars_0,stars_1,stars_2,stars_3,stars_mean,stuck,failed,flags\n";
+                      "moves_q3,score_mean,stars_0,stars_1,stars_2,stars_3,stars_mean,bombs_made_mean,"
+                      "bombs_exploded_mean,bomb_mixes_mean,stuck,failed,flags\n";
     for (const LevelFigures& f : all)
-        csv += fmt::format("{},{},{},{},{:.4f},{:.4f},{:.4f},{:.3f},{:g},{:g},{:g},{:.1f},{},{},{},{},{:.3f},{},{},\"{}\"\n",
+        csv += fmt::format("{},{},{},{},{:.4f},{:.4f},{:.4f},{:.3f},{:g},{:g},{:g},{:.1f},{},{},{},{},{:.3f},{:.3f},{:.3f},"
+                           "{:.3f},{},{},\"{}\"\n",
                            f.level, f.runs, f.played, f.wins, f.winRate, f.winRateLow, f.winRateHigh, f.movesMean,
                            f.movesQ1, f.movesMedian, f.movesQ3, f.scoreMean, f.stars[0], f.stars[1], f.stars[2], f.stars[3],
-                           f.starsMean, f.stuck, f.failed, Join(f.flags, "; "));
+                           f.starsMean, f.bombsMadeMean, f.bombsExplodedMean, f.bombMixesMean, f.stuck, f.failed,
+                           Join(f.flags, "; "));
     return csv;
 }
 

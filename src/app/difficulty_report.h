@@ -17,6 +17,8 @@ struct LevelFigures {
     double scoreMean = 0;
     int stars[4] = {0, 0, 0, 0};
     double starsMean = 0;
+    // Per played game: bomb chips that entered the field, bombs set off, mixes started.
+    double bombsMadeMean = 0, bombsExplodedMean = 0, bombMixesMean = 0;
     int stuck = 0, failed = 0;  // failed: errors and timed-out games
     bool playable = true;
     std::vector<std::string> flags;  // "unwinnable", "trivial", "out of line"

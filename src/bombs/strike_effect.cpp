@@ -71,6 +71,7 @@ Routine StrikeEffect::Logic() {
         co_yield NextFrame{};
     }
     node()->SetPosition(pathPosition_);
+    arrived_ = true;
 
     ReleaseChild("OnDeath");
     PlaySound("OnDeath");

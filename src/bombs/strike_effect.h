@@ -34,6 +34,8 @@ public:
     bool IsComplete() const override { return isComplete; }
     void SetTarget(Node* targetNode) { target = targetNode; }
     void SetTarget(Vector3 point) { targetPosition = point; }
+    // The flight has reached its target (its arrival work has started).
+    bool arrived() const { return arrived_; }
 
     // The position for this frame on the way to the target.
     virtual Vector3 GetNewPosition(Vector3 to) = 0;
@@ -49,6 +51,7 @@ protected:
 
 private:
     Vector3 pathPosition_;
+    bool arrived_ = false;
     // A child named `name` is moved up beside the effect (so it stays where it is) and shown.
     void ReleaseChild(const char* name);
 };

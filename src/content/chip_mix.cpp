@@ -7,6 +7,7 @@
 #include "content/slot_piece.h"
 #include "field/field_assistant.h"
 #include "field/slot.h"
+#include "session/session_info.h"
 
 namespace cascade {
 
@@ -37,6 +38,7 @@ void IChipMix::Activate() {
     if (!node()->parent())
         if (const FieldAssistant* field = FieldAssistant::main())
             if (Node* root = field->sceneFolder.get()) node()->SetParent(root, true);
+    if (SessionInfo* session = SessionInfo::current()) ++session->bombCounts.mixes;
     StartRoutine(Process());
 }
 

@@ -169,6 +169,10 @@ Routine ISlotContent::DestroyingRoutine() {
     OnStartDestroying();
     co_yield NextFrame{};
 
+    // Counted here, past the first frame: a piece taken off in that frame (a mix's two chips) never went off.
+    if (dynamic_cast<const IBomb*>(this))
+        if (SessionInfo* session = SessionInfo::current()) ++session->bombCounts.exploded;
+
     Project::onSlotContentPrepareToDestroy().Invoke(this);
     gravityLockers().emplace_back(this);
     if (Node* effectPrototype = destroyingEffect.get(); effectPrototype && scene()) {

@@ -2,6 +2,7 @@
 #include "platform/scene/world_state.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/content.h"
 #include "core/utils.h"
@@ -58,6 +59,12 @@ void ObjectTag::Remove() {
     Node* self = node();
     std::erase_if(list, [self](const Handle<Node>& h) { return !h || h.get() == self; });
     indexed_ = false;
+}
+
+void ObjectTag::SetTag(std::string newTag) {
+    Remove();
+    tag = std::move(newTag);
+    Add();
 }
 
 void SDSMask::OnCreate() {

@@ -40,6 +40,8 @@ public:
 
     void Add();
     void Remove();
+    // Re-indexes the node under a new tag (a tag given after the part was made, by code).
+    void SetTag(std::string newTag);
 
 protected:
     void OnCreate() override { Add(); }

@@ -127,6 +127,8 @@ ISlotContent* FieldAssistant::CreateNewContent(const ISlotContent* prototype, Sl
     piece->node()->SetParent(slot->node(), true);
     piece->slot = slot;
     if (auto* setup = dynamic_cast<INeedToBeSetup*>(piece)) setup->OnSetup(slot);
+    if (dynamic_cast<const IBomb*>(piece))
+        if (SessionInfo* session = SessionInfo::current()) ++session->bombCounts.made;
     return piece;
 }
 

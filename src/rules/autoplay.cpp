@@ -35,7 +35,8 @@ const char* ToString(AutoplayOutcome::Kind kind) {
 
 namespace {
 
-AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits) {
+AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits,
+                     const std::function<void(GameWorld&)>& prepare) {
     AutoplayOutcome outcome;
     GameWorld::Options options;
     options.sceneName = "Autoplay";
@@ -51,6 +52,7 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
         return 1;  // decline the extra-moves offer: the level is measured as designed
     });
 
+    if (prepare) prepare(world);
     const std::string page = LevelAssistant::SelectDesign(level, true);
     if (page != LevelAssistant::pageLevelSelected || !LevelDesign::selected()) {
         outcome.kind = AutoplayOutcome::Kind::Error;
@@ -126,16 +128,20 @@ AutoplayOutcome Play(int level, std::uint64_t seed, AutoplayAgent agent, const A
     outcome.stars = session->GetStarCount();
     outcome.simulatedSeconds = scene.time().time;
     outcome.frames = scene.time().frameCount;
+    outcome.bombsMade = session->bombCounts.made;
+    outcome.bombsExploded = session->bombCounts.exploded;
+    outcome.bombMixes = session->bombCounts.mixes;
     return outcome;
 }
 
 }  // namespace
 
-AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits) {
+AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits,
+                              const std::function<void(GameWorld&)>& prepare) {
     const auto start = std::chrono::steady_clock::now();
     AutoplayOutcome outcome;
     try {
-        outcome = Play(level, seed, agent, limits);
+        outcome = Play(level, seed, agent, limits, prepare);
     } catch (const std::exception& e) {
         outcome.kind = AutoplayOutcome::Kind::Error;
         outcome.detail = e.what();

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cascade {
+
+class GameWorld;
 
 enum class AutoplayAgent { Best, Random };
 
@@ -18,6 +21,10 @@ struct AutoplayOutcome {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::int64_t frames = 0;
+    // The session's bomb figures (SessionInfo::BombCounts), the completion bonus included.
+    int bombsMade = 0;
+    int bombsExploded = 0;
+    int bombMixes = 0;
     std::string detail;  // why a run was stuck, not playable or failed
 };
 
@@ -31,8 +38,11 @@ struct AutoplayLimits {
     double wallSeconds = 0.0;
 };
 
-// Plays level `level` (from 1) of the level list in the data folder. Never throws.
-AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits = {});
+// Plays level `level` (from 1) of the level list in the data folder. Never throws. `prepare`, when
+// given, runs on the game's world before the level is chosen: a benchmark's or a test's change to its
+// prototypes (a rule's table of combinations, say).
+AutoplayOutcome PlayLevelOnce(int level, std::uint64_t seed, AutoplayAgent agent, const AutoplayLimits& limits = {},
+                              const std::function<void(GameWorld&)>& prepare = {});
 
 const char* ToString(AutoplayOutcome::Kind kind);
 

@@ -9,17 +9,46 @@
 namespace cascade {
 
 class IChip;
+class Slot;
 
-// At most `bombsCount` moves become bombs of random kinds, then every bomb on the field goes off.
+// At most `bombsCount` moves become bombs of random kinds, each flown in from the moves counter by a
+// copy of `nodeEffect` and placed when it lands; then every bomb on the field goes off.
 class BombsBonus : public CompleteBonus {
     CASCADE_PART(BombsBonus)
 public:
     int bombsCount = 10;
     std::vector<Handle<IChip>> bombTypes;
-    Handle<Node> nodeEffect;  // the flying announcement, drawn when effects exist
+    // A CollectionEffect prototype; without one each bomb is placed at once.
+    Handle<Node> nodeEffect;
 
     bool IsComplete() override;
     Routine Logic() override;
+
+private:
+    // A run that spent no move and set no bomb off: another run would do no more.
+    bool idle_ = false;
+};
+
+// At most 4 x `bombsCount` moves become strikes from above, copies of `rocketEffect` launched in the
+// order of x + y; each spends a move and hits its slot and the slot's neighbours when it lands.
+class AirstrikeBonus : public CompleteBonus {
+    CASCADE_PART(AirstrikeBonus)
+public:
+    int bombsCount = 5;
+    // A RocketEffect prototype; without one every strike lands at once.
+    Handle<Node> rocketEffect;
+
+    bool IsComplete() override;
+    Routine Logic() override;
+
+    // One strike's landing: spends a move, pushes the chips away, hits the slot and its four
+    // neighbours with one new context and shows the points in the slot's colour. An absent slot
+    // (the field went away meanwhile) is only the move.
+    static void Hit(Slot* slot);
+
+private:
+    // A run that launched nothing (no active slot, no strikes allowed).
+    bool idle_ = false;
 };
 
 // The moves left are played by the automatic swap, ten times faster; one move per run.

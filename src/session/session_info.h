@@ -58,6 +58,16 @@ public:
     int starCount = 0;
     // Successful swaps of the session.
     int swapEvent = 0;
+    // What the bombs did in this session (its figures for the automatic player; not saved): bomb
+    // chips that entered the field in play (left by a match, made by a strike or a mix, generated,
+    // added by a bonus; not those the field was built with), bomb chips set off (whose destruction
+    // went past its first frame; the two chips of a mix are taken off before that), and mixes started.
+    struct BombCounts {
+        int made = 0;
+        int exploded = 0;
+        int mixes = 0;
+    };
+    BombCounts bombCounts;
 
     // An empty session (restoring a save).
     SessionInfo();

@@ -7,6 +7,7 @@
 
 
 #include "art/picture_names.h"
+#include "core/object_tag.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/node.h"
@@ -98,6 +99,8 @@ void FieldHud::Build() {
     movesLabel->maxCharacters = 10;
     DynamicLabel* moves = AddLabel(root, "Moves", layers::kInterface, nullptr);
     moves_ = moves->textMesh;
+    // Bonuses fly from the moves counter.
+    moves_->node()->AddPart<ObjectTag>()->SetTag("MovesCounter");
     ShowWord(moves, "CurrentMoves");
     DynamicLabel* scoreLabel = AddLabel(root, "ScoreLabel", layers::kInterface, "hud/score");
     scoreLabel_ = scoreLabel->textMesh;

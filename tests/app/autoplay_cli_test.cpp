@@ -102,6 +102,47 @@ TEST(AutoplayCli, SlicesMergeIntoTheSummaryOfOneRunOfAllSeeds) {
     fs::remove_all(dir);
 }
 
+TEST(AutoplayCli, TheSummaryCountsBombsPerLevelAndTheMergeAddsUpTheSlices) {
+    const CliRun played = Cascade("autoplay --level 2 --runs 3 --seed 4 --jobs 2 --json");
+    ASSERT_EQ(played.code, 0) << played.out;
+    const JsonValue level = JSONUtility::Deserialize(played.out)["levels"][0];
+    for (const char* key : {"bombsMade", "bombsExploded", "bombMixes"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(level[key]["total"].IsNumber()) << played.out;
+        EXPECT_DOUBLE_EQ(level[key]["perRun"].AsDouble() * 3, static_cast<double>(level[key]["total"].AsInt()));
+    }
+
+    // Two slices of three games as the workers write them: kind, moves, score, stars, simulated and
+    // wall seconds, frames, then bombs made, set off and mixes started.
+    const fs::path dir = fs::temp_directory_path() / ("cascade-bomb-shards-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const auto slice = [&](int shard, const std::string& games) {
+        const fs::path file = dir / (std::to_string(shard) + ".json");
+        std::ofstream(file) << fmt::format(
+            R"({{"partial": true, "agent": "best", "seed": "5", "runs": 3, "shard": {}, "shards": 2, "complete": true,)"
+            R"( "workers": 1, "wallSeconds": 0.5, "levels": [{{"level": 4, "games": [{}]}}]}})",
+            shard, games);
+        return " " + file.string();
+    };
+    std::string files = slice(2, R"({"seed": "6", "result": "0 9 1000 3 18.0 0.1 1080 6 5 2"})");
+    files += slice(1, R"({"seed": "5", "result": "0 10 900 2 20.0 0.1 1200 4 3 1"},)"
+                      R"( {"seed": "7", "result": "1 12 400 0 25.0 0.1 1500 2 2 0"})");
+    const CliRun merged = Cascade("autoplay merge --json" + files);
+    const CliRun table = Cascade("autoplay merge" + files);
+    fs::remove_all(dir);
+    ASSERT_EQ(merged.code, 0) << merged.out;
+    const JsonValue m = JSONUtility::Deserialize(merged.out)["levels"][0];
+    EXPECT_EQ(m["runs"].AsInt(), 3);
+    EXPECT_EQ(m["bombsMade"]["total"].AsInt(), 12);
+    EXPECT_DOUBLE_EQ(m["bombsMade"]["perRun"].AsDouble(), 4.0);
+    EXPECT_EQ(m["bombsExploded"]["total"].AsInt(), 10);
+    EXPECT_DOUBLE_EQ(m["bombsExploded"]["perRun"].AsDouble(), 10.0 / 3);
+    EXPECT_EQ(m["bombMixes"]["total"].AsInt(), 3);
+    EXPECT_DOUBLE_EQ(m["bombMixes"]["perRun"].AsDouble(), 1.0);
+    ASSERT_EQ(table.code, 0) << table.out;
+    EXPECT_NE(table.out.find("12/10/3 (4.0/3.3/1.0)"), std::string::npos) << table.out;
+}
+
 TEST(AutoplayCli, RefusesLevelListsThatCannotBePlayedAsGiven) {
     struct Case {
         const char* arguments;
@@ -316,6 +357,8 @@ TEST(ReportCli, WritesASelfContainedPageAndACsvWhoseFlagsFollowTheirRules) {
     const auto column = [&](const char* name) {
         return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
+    for (const char* name : {"bombs_made_mean", "bombs_exploded_mean", "bomb_mixes_mean"})
+        EXPECT_LT(column(name), header.size()) << name;
     int rows = 0;
     while (std::getline(csv, line)) {
         const std::vector<std::string> cells = SplitCsvLine(line);

@@ -15,7 +15,10 @@
 
 #include "core/json.h"
 #include "support/cli_run.h"
+#include "core/content.h"
 #include "rules/autoplay.h"
+#include "rules/match_three_swap_rule.h"
+#include "session/game_world.h"
 
 namespace cascade {
 namespace {
@@ -181,6 +184,36 @@ TEST(Cli, GamesInARowInOneProcessPlayAsFreshProcessesDo) {
         EXPECT_EQ(level["movesUsed"]["mean"].AsInt(), first.movesUsed);
         EXPECT_NEAR(level["simulatedSecondsPerRun"].AsDouble(), first.simulatedSeconds, 1e-5);
     }
+}
+
+// The swap rule's table of shapes given rows for this test: a game then makes bombs, sets them off
+// and mixes them, and counts all three the same way every time.
+TEST(Cli, AGameWhoseRuleLeavesBombsCountsThemTheSameWayEveryTime) {
+    const auto fill = [](GameWorld&) {
+        auto* rule = Content::GetPrefab<MatchThreeSwapRule>("MatchThreeSwapRule");
+        ASSERT_NE(rule, nullptr);
+        const auto chip = [](const char* name) { return Handle<IChip>(Content::GetPrefab<IChip>(name)); };
+        rule->combinations = {{chip("HorizontalBomb"), Combination::Type::Horizontal, 4},
+                              {chip("VerticalBomb"), Combination::Type::Vertical, 4},
+                              {chip("SimpleBomb"), Combination::Type::Square, 4}};
+        rule->bombMixes = {{chip("HorizontalBomb"), chip("VerticalBomb"), Handle<Node>(Content::GetPrefab("CrossExplosionMix"))},
+                           {chip("SimpleBomb"), chip("SimpleBomb"), Handle<Node>(Content::GetPrefab("BigExplosionMix"))}};
+    };
+    int mixes = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const AutoplayOutcome first = PlayLevelOnce(7, seed, AutoplayAgent::Best, {}, fill);
+        const AutoplayOutcome again = PlayLevelOnce(7, seed, AutoplayAgent::Best, {}, fill);
+        ASSERT_TRUE(first.kind == AutoplayOutcome::Kind::Won || first.kind == AutoplayOutcome::Kind::Lost) << first.detail;
+        EXPECT_GT(first.bombsMade, 0);
+        EXPECT_GT(first.bombsExploded, 0);
+        EXPECT_EQ(again.bombsMade, first.bombsMade);
+        EXPECT_EQ(again.bombsExploded, first.bombsExploded);
+        EXPECT_EQ(again.bombMixes, first.bombMixes);
+        EXPECT_EQ(again.score, first.score);
+        mixes += first.bombMixes;
+    }
+    EXPECT_GT(mixes, 0) << "the automatic player swaps bombs together";
 }
 
 TEST(Cli, UnknownLevelIsReportedNotHung) {

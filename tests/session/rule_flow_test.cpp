@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "content/capabilities.h"
+#include "content/slot_piece.h"
 #include "core/content.h"
 #include "level/level_assistant.h"
 #include "platform/log.h"
@@ -13,6 +15,7 @@
 #include "rules/level_rule.h"
 #include "rules/match_three_swap_rule.h"
 #include "rules/rule_services.h"
+#include "session/complete_bonus.h"
 #include "session/game_world.h"
 #include "session/level_goal.h"
 #include "session/project.h"
@@ -148,6 +151,47 @@ TEST_F(RuleFlow, TheAutomaticBonusPlaysEveryMoveItIsGiven) {
         EXPECT_GT(played->GetScore(), 0) << "the automatic swaps score";
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), PlayingMode::YouWin);
+    }
+}
+
+TEST_F(RuleFlow, TheBombAndAirStrikeBonusesSpendEveryMoveOnPointsBeforeTheWin) {
+    struct Case {
+        const char* bonus;
+        int minBombsSetOff;  // the bombs bonus places one per move while plain chips last
+    };
+    for (const Case c : {Case{"BombsBonus", 10}, Case{"AirstrikeBonus", 0}}) {
+        SCOPED_TRACE(c.bonus);
+        GameWorld game(GameWorld::Options().WithName("Bonus").WithSeed(7));
+        Node* prototype = game.content().AddPrototype(std::make_unique<Node>("Reached"));
+        prototype->AddPart<ReachedGoal>();
+        game.content().Initialize();
+        ASSERT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected);
+        LevelDesign design = LevelDesign::selected()->Clone();
+        design.movesCount = 15;
+        design.bonus = Content::GetPrefab<CompleteBonus>(c.bonus);
+        ASSERT_TRUE(design.bonus) << "a shipped prototype";
+        design.goals.clear();
+        design.goals.emplace_back(Content::GetPrefab<ILevelGoal>("Reached"));
+        auto played = std::make_shared<SessionInfo>(design);
+        game.sessions().StartSession(played, 0);
+        ASSERT_EQ(played->GetMovesCount(), 12);
+        std::vector<PlayingMode> seen;
+        Project::onPlayingModeChanged().AddListener([&](PlayingMode m) { seen.push_back(m); });
+        int scoreAtTarget = -1;
+        Project::onAllTargetsIsReached().AddListener([&] { scoreAtTarget = played->GetScore(); });
+        int bombsSetOff = 0;
+        Project::onSlotContentPrepareToDestroy().AddListener([&](ISlotContent* piece) {
+            if (dynamic_cast<IBomb*>(piece)) ++bombsSetOff;
+        });
+        FixedClock steps;
+        ASSERT_TRUE(game.scene().RunUntil([&] { return !played->rule || !played->rule->sessionRunning(); }, 60 * 600, steps));
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), PlayingMode::YouWin);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), PlayingMode::Bonus), 1);
+        EXPECT_EQ(played->GetMovesCount(), 0) << "every move went into the bonus";
+        ASSERT_GE(scoreAtTarget, 0);
+        EXPECT_GT(played->GetScore(), scoreAtTarget + 100) << "the bonus scores";
+        EXPECT_GE(bombsSetOff, c.minBombsSetOff);
     }
 }
 
