@@ -14,6 +14,7 @@
 #include "profile/life_system_task.h"
 #include "profile/profile_assistant.h"
 #include "profile/spin_tasks.h"
+#include "ui/item_counter.h"
 #include "profile/true_time.h"
 #include "profile/user_utils.h"
 
@@ -110,6 +111,8 @@ void CurrentUser::Set(ItemID item, int count) {
                                                        fmt::format("Total:{}", count)});
     }
     inventory[static_cast<int>(item)] = count;
+    // Counters and labels on screen show the new count at once.
+    if (count != old) ItemCounter::RefreshAll();
 }
 
 void CurrentUser::Save() { UserUtils::WriteProfileOnDevice(*this); }

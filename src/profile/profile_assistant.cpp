@@ -1,5 +1,6 @@
 #include "profile/profile_assistant.h"
 
+#include <algorithm>
 #include <random>
 
 #include <fmt/format.h>
@@ -17,6 +18,8 @@
 #include "profile/user_utils.h"
 #include "rules/rule_services.h"
 #include "session/session_info.h"
+#include "level/level_design.h"
+#include "ui/label_sources.h"
 #include "ui/ui_assistant.h"
 
 namespace cascade {
@@ -106,6 +109,7 @@ void ProfileAssistant::StartUp(bool endlessLives) {
         return !user || user->lifeSystem->HasLife();
     });
     sessionEndListener_ = RuleServices::AddSessionEndListener(RecordSessionEnd);
+    FillLabelSources();
 
     DebugBoard::AddCommand("Clear Data", [this] { ClearData(); });
     DebugBoard::AddCommand("Unlock all levels", [this] { UnlockAllLevels(); });
@@ -123,6 +127,42 @@ void ProfileAssistant::StartUp(bool endlessLives) {
             if (item != ItemID::life && item != ItemID::lifeslot) user->Set(item, (*user)[item] + 10);
         user->Save();
     });
+}
+
+// What the labels show of the profile. The spins have no task yet, so their timers stay absent.
+void ProfileAssistant::FillLabelSources() {
+    LabelSources& labels = LabelSources::Of();
+    labels.item = [](std::string_view name) -> ItemReading {
+        CurrentUser* user = CurrentUser::main();
+        if (!user) return {};
+        const std::optional<ItemID> item = ItemFromName(name);
+        if (!item) return {ItemReading::Kind::UnknownItem, 0};
+        return ItemReading::Of((*user)[*item]);
+    };
+    labels.bestScore = []() -> std::optional<long long> {
+        const CurrentUser* user = CurrentUser::main();
+        const std::shared_ptr<LevelDesign>& design = LevelDesign::selected();
+        if (!user || !design) return std::nullopt;
+        return user->GetScore(design->number);
+    };
+    labels.userLevel = []() -> std::optional<long long> {
+        const CurrentUser* user = CurrentUser::main();
+        if (!user) return std::nullopt;
+        return user->level();
+    };
+    labels.extraLives = []() -> std::optional<long long> {
+        CurrentUser* user = CurrentUser::main();
+        if (!user) return std::nullopt;
+        return std::max(0, (*user)[ItemID::life] - (*user)[ItemID::lifeslot]);
+    };
+    labels.lifeTimer = []() -> std::optional<std::string> {
+        const CurrentUser* user = CurrentUser::main();
+        if (!user || !user->lifeSystem) return std::nullopt;
+        std::string text = user->lifeSystem->GetTimer();
+        // The task's own "not known yet" text; the label shows its own for that.
+        if (text == "...") return std::nullopt;
+        return text;
+    };
 }
 
 void ProfileAssistant::Start() { IMissYouNotification(); }

@@ -64,6 +64,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void FillLabelSources();
     int sessionEndListener_ = 0;
     int pageListener_ = 0;
 };

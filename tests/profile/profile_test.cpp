@@ -16,6 +16,10 @@
 #include "profile_fixture.h"
 #include "rules/rule_services.h"
 #include "session/session_info.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/scene.h"
+#include "ui/item_counter.h"
+#include "ui/label_sources.h"
 
 namespace cascade {
 namespace {
@@ -55,6 +59,24 @@ TEST_F(Profile, TheItemWriterReportsChangesOnlyAndEachChangeOnce) {
     EXPECT_EQ(events[0].sum, -50.0f);
     EXPECT_EQ(events[0].keys, (std::vector<std::string>{"ItemID:coin", "Balance:-50", "Total:150"}));
     EXPECT_FALSE(user().IsEmpty());
+}
+
+// Labels read the profile: a counter shows the held count and follows every change of it, and an
+// item no kind names reads as unknown rather than as zero.
+TEST_F(Profile, CountersOnScreenShowTheProfilesCountsAsTheyChange) {
+    Node* node = game.world->scene().CreateNode("Coins");
+    node->AddPart<WorldText>();
+    auto* counter = node->AddPart<ItemCounter>();
+    counter->Refresh();
+    EXPECT_EQ(counter->label->text, "200");
+    user().Set(ItemID::coin, 260);
+    EXPECT_EQ(counter->label->text, "260") << "the writer's change reaches the screen without a frame";
+    EXPECT_EQ(LabelSources::ReadItem("nothing").kind, ItemReading::Kind::UnknownItem);
+    user().Set(ItemID::life, 7);
+    ASSERT_TRUE(LabelSources::Of().extraLives);
+    EXPECT_EQ(LabelSources::Of().extraLives().value_or(-1), 2);
+    ASSERT_TRUE(LabelSources::Of().userLevel);
+    EXPECT_EQ(LabelSources::Of().userLevel().value_or(-1), 1);
 }
 
 TEST_F(Profile, TheLevelIsOneAfterTheHighestScoredLevel) {
