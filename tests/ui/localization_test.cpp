@@ -197,7 +197,9 @@ TEST(Phrases, EveryShippedLanguageHasEveryEnglishKeyWithTheSamePlaceholders) {
 
 class Labels : public testing::WorldFixture {
 protected:
-    Labels() : WorldFixture(ShippedWorld("English")) {}
+    // The profile of the shipped world answers the labels; these tests start without its answers
+    // and set their own.
+    Labels() : WorldFixture(ShippedWorld("English")) { LabelSources::Of() = LabelSources{}; }
 
     DynamicLabel* MakeLabel(const std::string& text, std::vector<DynamicLabel::Mask> masks, bool localized = false) {
         Node* node = scene.CreateNode("Label");
