@@ -33,6 +33,7 @@ void RegisterAutoplayCommand(CLI::App& app);
 void RegisterScreenshotCommand(CLI::App& app);
 void RegisterReportCommand(CLI::App& app);
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global);
+void RegisterSoundsCommand(CLI::App& app);
 int RunPlayDefault(const GlobalOptions& global);
 
 void RegisterCommands(CLI::App& app, GlobalOptions& options) {
@@ -42,6 +43,7 @@ void RegisterCommands(CLI::App& app, GlobalOptions& options) {
     RegisterReportCommand(app);
     RegisterScreenshotCommand(app);
     RegisterPlayCommand(app, options);
+    RegisterSoundsCommand(app);
     CLI::App* check = app.add_subcommand("check", "A quick headless check of the engine and the first level");
     AddCommandAction(check, [&options] { return RunEngineSmoke(options); });
 }
