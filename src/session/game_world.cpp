@@ -14,6 +14,8 @@
 #include "session/project.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "ui/audio_assistant.h"
+#include "ui/vibration.h"
 
 namespace cascade {
 
@@ -50,6 +52,11 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     if (!options.contentText) levels_->loadLevelLowData();
     sessions_ = scene.CreateNode("SessionAssistant")->AddPart<SessionAssistant>();
     control_ = scene.CreateNode("ControlAssistant")->AddPart<ControlAssistant>();
+    // The music and effects, as the content authors them (tests' own content may have none: their
+    // sounds then reach the output by name).
+    if (Node* prototype = Content::GetPrefab("AudioAssistant"); prototype && prototype->GetPart<AudioAssistant>())
+        scene.Instantiate(*prototype);
+    scene.CreateNode("Vibration")->AddPart<Vibration>();
     WireHooks();
 }
 

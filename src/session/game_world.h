@@ -4,8 +4,8 @@
 //
 // The main scene's managers are made at start-up in this order: the content registry (read from the
 // data folder, or from a text for tests), the global settings (the "Project" prototype), the field
-// builder, the level list, the session manager and the input control. Headless tools, tests and the
-// window share it.
+// builder, the level list, the session manager, the input control, the audio (when the content has
+// its prototype) and the vibration channel. Headless tools, tests and the window share it.
 #pragma once
 
 #include <cstdint>
