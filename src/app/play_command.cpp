@@ -25,6 +25,7 @@ struct PlayOptions {
     std::string size = "540x960";
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
+    bool noSound = false;
 };
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
@@ -50,6 +51,7 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         game.window.fullscreen = options.fullscreen;
         game.level = options.level;
         game.seed = options.seed;
+        game.sound = !options.noSound;
         game.started = started;
         auto store = OpenProfileStore(ResolveProfileDirectory(global.profileDirectory));
         auto window = std::make_shared<WindowGame>(game, std::move(store));
@@ -69,6 +71,7 @@ void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     cmd->add_option("--size", options->size, "Window size in pixels, WxH (default 540x960)");
     cmd->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
     cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)");
+    cmd->add_flag("--no-sound", options->noSound, "Open no audio device: the game runs silent");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }
 

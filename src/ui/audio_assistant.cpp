@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio.h"
+#include "platform/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene/scene.h"
 #include "session/project.h"
@@ -106,6 +107,7 @@ void AudioAssistant::PlayMusic(const std::string& trackName) {
     if (trackName == currentTrack) return;
     if (!trackName.empty()) currentTrack = trackName;
     const MusicTrack* target = FindTrack(trackName);
+    Log::Debug("music: {}", target ? target->track : "(fades out)");
     StartRoutine(CrossFade(target ? target->track : std::string()));
 }
 
