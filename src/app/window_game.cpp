@@ -299,7 +299,7 @@ struct WindowGame::State {
         MixerAudio::Options audioOptions;
         audioOptions.clips = art::EffectClipNames();
         for (const std::string& music : art::MusicClipNames()) audioOptions.clips.push_back(music);
-        audioOptions.make = [](const std::string& name) { return art::SynthesiseSound(name); };
+        audioOptions.job = [](const std::string& name) { return art::StartSound(name); };
         return MixerAudio::Open(std::move(audioOptions));
     }
     ~State() { window.OnHidden(nullptr); }

@@ -1,6 +1,9 @@
 #include "art/game_music.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "art/sound_synth.h"
@@ -34,9 +37,9 @@ struct Song {
 
 float Beat(const Song& s) { return 60.0f / s.tempo; }
 
-void Pads(Buffer& b, const Song& s) {
+void Pads(Buffer& b, const Song& s, std::size_t bar) {
     const float beat = Beat(s);
-    for (std::size_t bar = 0; bar < s.bars.size(); ++bar) {
+    {
         const Chord& chord = s.bars[bar];
         for (std::size_t v = 0; v < chord.voicing.size(); ++v) {
             Tone pad;
@@ -54,9 +57,9 @@ void Pads(Buffer& b, const Song& s) {
     }
 }
 
-void Bass(Buffer& b, const Song& s) {
+void Bass(Buffer& b, const Song& s, std::size_t bar) {
     const float beat = Beat(s);
-    for (std::size_t bar = 0; bar < s.bars.size(); ++bar) {
+    {
         const float root = s.bars[bar].bass;
         // Root on one and three; the fifth leads on the last half beat.
         const std::vector<Note> pattern = s.drums
@@ -76,10 +79,10 @@ void Bass(Buffer& b, const Song& s) {
 }
 
 // Eighth notes through the chord, an octave above the pad, soft as a marimba (field) or a harp (map).
-void Arpeggio(Buffer& b, const Song& s) {
+void Arpeggio(Buffer& b, const Song& s, std::size_t bar) {
     const float beat = Beat(s);
     static constexpr int kOrder[8] = {0, 1, 2, 3, 2, 1, 2, 3};
-    for (std::size_t bar = 0; bar < s.bars.size(); ++bar) {
+    {
         const std::vector<float>& v = s.bars[bar].voicing;
         for (int step = 0; step < 8; ++step) {
             Tone t;
@@ -101,9 +104,10 @@ void Arpeggio(Buffer& b, const Song& s) {
     }
 }
 
-void Melody(Buffer& b, const Song& s) {
+void Melody(Buffer& b, const Song& s, std::size_t bar) {
     const float beat = Beat(s);
     for (const Note& n : s.melody) {
+        if (n.beat < bar * 4.0f || n.beat >= bar * 4.0f + 4.0f) continue;
         Tone t;
         t.frequency = NoteFrequency(n.midi);
         t.gate = n.beats * beat * 0.9f;
@@ -130,10 +134,9 @@ void Melody(Buffer& b, const Song& s) {
 }
 
 // A soft kick on one and three, a brushed snare on two and four, a shaker on the eighths.
-void Drums(Buffer& b, const Song& s) {
+void Drums(Buffer& b, const Song& s, std::size_t bar) {
     const float beat = Beat(s);
-    const std::size_t beats = s.bars.size() * 4;
-    for (std::size_t i = 0; i < beats; ++i) {
+    for (std::size_t i = bar * 4; i < bar * 4 + 4; ++i) {
         if (i % 2 == 0) {
             Tone kick;
             kick.frequency = 110.0f;
@@ -168,27 +171,48 @@ void Drums(Buffer& b, const Song& s) {
     }
 }
 
-PcmClip Render(const Song& s) {
-    const double length = s.bars.size() * 4.0 * Beat(s);
-    Buffer b(length, true);
-    Pads(b, s);
-    Bass(b, s);
-    Arpeggio(b, s);
-    Buffer lead(length, true);
-    Melody(lead, s);
-    AddEcho(lead, {Beat(s) * 0.75f, 0.3f, 0.22f});
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        b.left[i] += lead.left[i];
-        b.right[i] += lead.right[i];
+// The loop as a job of small tasks: each bar of each part, the echo, the room in slices, the end.
+std::unique_ptr<ClipJob> Render(Song song) {
+    struct Work {
+        Song s;
+        Buffer b, lead;
+        std::unique_ptr<RoomJob> room;
+        Work(Song song, double length) : s(std::move(song)), b(length, true), lead(length, true) {}
+    };
+    const double length = song.bars.size() * 4.0 * Beat(song);
+    auto w = std::make_shared<Work>(std::move(song), length);
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t bar = 0; bar < w->s.bars.size(); ++bar) {
+        tasks.push_back([w, bar] { Pads(w->b, w->s, bar); });
+        tasks.push_back([w, bar] {
+            Bass(w->b, w->s, bar);
+            Arpeggio(w->b, w->s, bar);
+            Melody(w->lead, w->s, bar);
+            if (w->s.drums) Drums(w->b, w->s, bar);
+        });
     }
-    if (s.drums) Drums(b, s);
-    AddRoom(b, {s.drums ? 0.22f : 0.32f, 0.84f, 0.45f});
-    return Finish(b, 0.8f, true);
+    tasks.push_back([w] { AddEcho(w->lead, {Beat(w->s) * 0.75f, 0.3f, 0.22f}); });
+    tasks.push_back([w] {
+        for (std::size_t i = 0; i < w->b.size(); ++i) {
+            w->b.left[i] += w->lead.left[i];
+            w->b.right[i] += w->lead.right[i];
+        }
+        w->lead = Buffer(0.0);
+        w->room = std::make_unique<RoomJob>(w->b, Room{w->s.drums ? 0.22f : 0.32f, 0.84f, 0.45f});
+    });
+    // Two passes over the loop, a slice of about an eighth of a second each.
+    constexpr std::size_t kSlice = kRate / 8;
+    const std::size_t slices = (w->b.size() * 2 + kSlice - 1) / kSlice;
+    for (std::size_t i = 0; i < slices; ++i) tasks.push_back([w] { w->room->Step(kSlice); });
+    return std::make_unique<TaskJob>(std::move(tasks), [w]() -> std::optional<PcmClip> {
+        while (!w->room->Step(kRate)) {}
+        return Finish(w->b, 0.8f, true);
+    });
 }
 
 }  // namespace
 
-PcmClip FieldMusic() {
+std::unique_ptr<ClipJob> FieldMusicJob() {
     Song s;
     s.tempo = 88.0f;
     // F – Dm – B♭ – C, then F – Am – B♭ – C.
@@ -209,10 +233,10 @@ PcmClip FieldMusic() {
     s.melodyGain = 0.16f;
     s.drums = true;
     s.musicBox = false;
-    return Render(s);
+    return Render(std::move(s));
 }
 
-PcmClip MapMusic() {
+std::unique_ptr<ClipJob> MapMusicJob() {
     Song s;
     s.tempo = 72.0f;
     // Dmaj7 – Gmaj7 – Bm7 – Asus4, twice, the second time ending on A.
@@ -233,7 +257,10 @@ PcmClip MapMusic() {
     s.melodyGain = 0.2f;
     s.drums = false;
     s.musicBox = true;
-    return Render(s);
+    return Render(std::move(s));
 }
+
+PcmClip FieldMusic() { return *FieldMusicJob()->Take(); }
+PcmClip MapMusic() { return *MapMusicJob()->Take(); }
 
 }  // namespace cascade::art

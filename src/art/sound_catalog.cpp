@@ -446,6 +446,14 @@ const std::vector<std::string>& MusicClipNames() {
 
 bool IsMusicClip(std::string_view name) { return name.substr(0, 6) == "Music."; }
 
+std::unique_ptr<ClipJob> StartSound(std::string_view name) {
+    if (name == "Music.Field") return FieldMusicJob();
+    if (name == "Music.Map") return MapMusicJob();
+    for (const Recipe& r : Recipes())
+        if (r.name == name) return OneStepJob([make = r.make]() -> std::optional<PcmClip> { return make(); });
+    return nullptr;
+}
+
 std::optional<PcmClip> SynthesiseSound(std::string_view name) {
     for (const Recipe& r : Recipes())
         if (r.name == name) return r.make();

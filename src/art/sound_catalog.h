@@ -5,11 +5,13 @@
 //   std::optional<PcmClip> crush = art::SynthesiseSound("ChipCrush.2");
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/clip_job.h"
 #include "platform/audio/pcm_clip.h"
 
 namespace cascade::art {
@@ -22,5 +24,7 @@ bool IsMusicClip(std::string_view name);
 
 // The clip of that name; none for a name no recipe has.
 std::optional<PcmClip> SynthesiseSound(std::string_view name);
+// The same as a job: music is made a bar at a time, an effect in one step; null for an unknown name.
+std::unique_ptr<ClipJob> StartSound(std::string_view name);
 
 }  // namespace cascade::art

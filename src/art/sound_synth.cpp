@@ -273,36 +273,67 @@ void Run(Buffer& buffer, Process&& process) {
 
 }  // namespace
 
-void AddRoom(Buffer& buffer, const Room& room) {
+struct RoomJob::Filters {
+    std::vector<Comb> combsL, combsR;
+    std::vector<AllPass> passesL, passesR;
+};
+
+RoomJob::RoomJob(Buffer& buffer, const Room& room)
+    : buffer_(buffer), room_(room), filters_(std::make_unique<Filters>()), outL_(buffer.size()), outR_(buffer.size()) {
     static constexpr std::size_t kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static constexpr std::size_t kAllPasses[4] = {556, 441, 341, 225};
     constexpr std::size_t kSpread = 23;
-    std::vector<Comb> combsL, combsR;
-    std::vector<AllPass> passesL, passesR;
     for (std::size_t n : kCombs) {
-        combsL.emplace_back(n);
-        combsR.emplace_back(n + kSpread);
+        filters_->combsL.emplace_back(n);
+        filters_->combsR.emplace_back(n + kSpread);
     }
     for (std::size_t n : kAllPasses) {
-        passesL.emplace_back(n);
-        passesR.emplace_back(n + kSpread);
+        filters_->passesL.emplace_back(n);
+        filters_->passesR.emplace_back(n + kSpread);
     }
-    const float feedback = std::clamp(room.size, 0.0f, 0.97f);
-    const float damping = std::clamp(room.damping, 0.0f, 1.0f);
-    Run(buffer, [&](float l, float r, float& outL, float& outR) {
+    room_.size = std::clamp(room.size, 0.0f, 0.97f);
+    room_.damping = std::clamp(room.damping, 0.0f, 1.0f);
+}
+
+RoomJob::~RoomJob() = default;
+
+bool RoomJob::Step(std::size_t samples) {
+    if (done_) return true;
+    // A looping buffer is run once first to fill the room with the end of the loop; the second run
+    // is kept.
+    const int passes = buffer_.wrap ? 2 : 1;
+    Filters& f = *filters_;
+    const float wet = room_.wet * 3.0f;
+    if (buffer_.size() == 0) done_ = true;
+    for (std::size_t n = 0; n < samples && !done_; ++n) {
+        const float l = buffer_.left[at_], r = buffer_.right[at_];
         const float input = (l + r) * 0.015f;
         float wl = 0.0f, wr = 0.0f;
-        for (std::size_t c = 0; c < combsL.size(); ++c) {
-            wl += combsL[c].Process(input, feedback, damping);
-            wr += combsR[c].Process(input, feedback, damping);
+        for (std::size_t c = 0; c < f.combsL.size(); ++c) {
+            wl += f.combsL[c].Process(input, room_.size, room_.damping);
+            wr += f.combsR[c].Process(input, room_.size, room_.damping);
         }
-        for (std::size_t a = 0; a < passesL.size(); ++a) {
-            wl = passesL[a].Process(wl);
-            wr = passesR[a].Process(wr);
+        for (std::size_t a = 0; a < f.passesL.size(); ++a) {
+            wl = f.passesL[a].Process(wl);
+            wr = f.passesR[a].Process(wr);
         }
-        outL = l + wl * room.wet * 3.0f;
-        outR = r + wr * room.wet * 3.0f;
-    });
+        outL_[at_] = l + wl * wet;
+        outR_[at_] = r + wr * wet;
+        if (++at_ == buffer_.size()) {
+            at_ = 0;
+            if (++pass_ == passes) {
+                buffer_.left = std::move(outL_);
+                buffer_.right = std::move(outR_);
+                done_ = true;
+            }
+        }
+    }
+    return done_;
+}
+
+void AddRoom(Buffer& buffer, const Room& room) {
+    RoomJob job(buffer, room);
+    while (!job.Step(static_cast<std::size_t>(-1))) {}
 }
 
 void AddEcho(Buffer& buffer, const Echo& echo) {

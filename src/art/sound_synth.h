@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,27 @@ struct Room {
     float damping = 0.4f;  // high frequencies lost per pass, 0..1
 };
 void AddRoom(Buffer& buffer, const Room& room);
+
+// The same room as work in slices (a music loop made across frames).
+class RoomJob {
+public:
+    RoomJob(Buffer& buffer, const Room& room);
+    ~RoomJob();
+    RoomJob(const RoomJob&) = delete;
+    RoomJob& operator=(const RoomJob&) = delete;
+    // Processes up to `samples` more samples; true once the whole buffer has its room.
+    bool Step(std::size_t samples);
+
+private:
+    struct Filters;
+    Buffer& buffer_;
+    Room room_;
+    std::unique_ptr<Filters> filters_;
+    std::vector<float> outL_, outR_;
+    std::size_t at_ = 0;
+    int pass_ = 0;
+    bool done_ = false;
+};
 
 // A ping-pong echo.
 struct Echo {

@@ -101,3 +101,23 @@ TEST(Sounds, TheWavFileHoldsEveryFrameAsSixteenBitStereo) {
 
 }  // namespace
 }  // namespace cascade::art
+
+namespace cascade::art {
+namespace {
+
+// Made a bar at a time (the browser) or at once, a loop is the same samples.
+TEST(Sounds, MusicMadeInStepsIsTheSameAsMadeAtOnce) {
+    std::unique_ptr<ClipJob> job = StartSound("Music.Map");
+    ASSERT_NE(job, nullptr);
+    int steps = 1;
+    while (!job->Step()) ++steps;
+    EXPECT_GT(steps, 100) << "small steps";
+    const std::optional<PcmClip> stepped = job->Take();
+    const std::optional<PcmClip> whole = SynthesiseSound("Music.Map");
+    ASSERT_TRUE(stepped && whole);
+    EXPECT_EQ(stepped->samples, whole->samples);
+    EXPECT_EQ(StartSound("NoSuchSound"), nullptr);
+}
+
+}  // namespace
+}  // namespace cascade::art

@@ -87,6 +87,8 @@ TEST(MixerAudio, MusicAskedForBeforeItIsMadeStartsWhenItIsThere) {
     EXPECT_EQ(audio->readyClips(), 1u) << "an effect asked for is made at once";
     EXPECT_EQ(audio->effectsPlaying(), 1);
     audio->PlayMusic("loop", 0.0f);
+    EXPECT_EQ(audio->currentMusic(), "loop") << "asked for; it plays once it is made";
+    for (int frame = 0; frame < 100 && audio->readyClips() < 2; ++frame) audio->Pump();
     EXPECT_EQ(audio->readyClips(), 2u);
     EXPECT_EQ(audio->currentMusic(), "loop");
 }

@@ -30,6 +30,8 @@ namespace {
 constexpr int kFrequency = PcmClip::kDefaultRate;
 constexpr int kBufferFrames = 1024;
 constexpr int kEffectChannels = 16;
+// Without a worker, the clips are made this many milliseconds a frame.
+constexpr double kStepBudgetMs = 4.0;
 // Effects are made to peak near full scale one at a time; several at once need room to add up.
 constexpr float kEffectHeadroom = 0.7f;
 
@@ -67,8 +69,10 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
+#ifndef __EMSCRIPTEN__
 private:
     int saved_ = -1;
+#endif
 };
 
 int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -96,6 +100,8 @@ struct MixerAudio::Impl {
     std::atomic<bool> stopping{false};
     std::thread worker;
     std::size_t nextToMake = 0;  // without a worker
+    std::string making;          // without a worker: the clip whose job is under way
+    std::unique_ptr<ClipJob> job;
     // How long the clips took to make, for the log (made on the worker, read under madeMutex).
     std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
     double effectsMs = 0.0, allMs = 0.0;
@@ -148,12 +154,53 @@ struct MixerAudio::Impl {
 
     bool Made(std::string_view name) const { return effects.count(name) || tracks.count(name); }
 
+    std::unique_ptr<ClipJob> JobFor(const std::string& name) const {
+        if (options.job) return options.job(name);
+        if (!options.make) return nullptr;
+        return OneStepJob([make = options.make, name] { return make(name); });
+    }
+
+    std::optional<PcmClip> MakeWhole(const std::string& name) const {
+        std::unique_ptr<ClipJob> j = JobFor(name);
+        return j ? j->Take() : std::nullopt;
+    }
+
+    bool Ours(std::string_view name) const {
+        return std::find(options.clips.begin(), options.clips.end(), name) != options.clips.end();
+    }
+
+    // Without a worker: steps the clip under way for about `budgetMs`, then the next one not made.
+    void StepJobs(double budgetMs) {
+        const auto start = std::chrono::steady_clock::now();
+        auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+        while (spent() < budgetMs) {
+            if (!job) {
+                if (!waiting.empty() && Ours(waiting) && !Made(waiting)) {
+                    making = waiting;
+                } else {
+                    while (nextToMake < options.clips.size() && Made(options.clips[nextToMake])) ++nextToMake;
+                    if (nextToMake >= options.clips.size()) return;
+                    making = options.clips[nextToMake++];
+                }
+                job = JobFor(making);
+                if (!job) {
+                    Install(making, std::nullopt);
+                    continue;
+                }
+            }
+            if (job->Step()) {
+                Install(making, job->Take());
+                job.reset();
+            }
+        }
+    }
+
     // Without a worker: makes the clip now if it is one of ours and not made yet.
     void MakeNow(std::string_view name) {
-        if (options.worker || Made(name)) return;
-        const auto it = std::find(options.clips.begin(), options.clips.end(), name);
-        if (it == options.clips.end()) return;
-        Install(*it, options.make(*it));
+        if (options.worker || Made(name) || !Ours(name)) return;
+        const std::string clip(name);
+        if (making == clip) job.reset();
+        Install(clip, MakeWhole(clip));
     }
 
     void StartTrack(const Track& track, float fadeSeconds) {
@@ -203,7 +250,7 @@ struct MixerAudio::Impl {
     void Work() {
         for (const std::string& name : options.clips) {
             if (stopping.load()) return;
-            std::optional<PcmClip> clip = options.make(name);
+            std::optional<PcmClip> clip = MakeWhole(name);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
             const std::lock_guard lock(madeMutex);
             if (!clip || !clip->loops) effectsMs = ms;
@@ -244,7 +291,7 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(Options options) {
     Impl* raw = impl.get();
     Mix_HookMusic(&Impl::Hook, raw);
     std::unique_ptr<MixerAudio> audio(new MixerAudio(std::move(impl)));
-    if (raw->options.worker && raw->options.make) raw->worker = std::thread([raw] { raw->Work(); });
+    if (raw->options.worker && (raw->options.make || raw->options.job)) raw->worker = std::thread([raw] { raw->Work(); });
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("audio: {} Hz stereo through SDL2_mixer on the '{}' driver; {} sounds to make", kFrequency,
               driver ? driver : "?", raw->options.clips.size());
@@ -279,9 +326,14 @@ void MixerAudio::Pump() {
         Log::Info("audio: {} sounds made on a worker, the effects {:.0f} ms and the music {:.0f} ms after the device opened",
                   s.options.clips.size(), effectsMs, allMs);
     }
-    if (!s.options.worker && s.options.make && s.nextToMake < s.options.clips.size()) {
-        const std::string& name = s.options.clips[s.nextToMake++];
-        if (!s.Made(name)) s.Install(name, s.options.make(name));
+    if (!s.options.worker) {
+        s.StepJobs(kStepBudgetMs);
+        if (!s.reported && !s.job && s.nextToMake >= s.options.clips.size()) {
+            s.reported = true;
+            Log::Info("audio: {} sounds made across frames, the last {:.0f} ms after the device opened",
+                      s.options.clips.size(),
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.opened).count());
+        }
     }
     if (!s.waiting.empty()) {
         if (const auto it = s.tracks.find(s.waiting); it != s.tracks.end()) {
@@ -312,7 +364,6 @@ void MixerAudio::PlayMusic(std::string_view trackName, float fadeSeconds) {
     }
     s.current = std::string(trackName);
     s.waiting.clear();
-    s.MakeNow(trackName);
     if (const auto it = s.tracks.find(trackName); it != s.tracks.end()) {
         s.StartTrack(it->second, fadeSeconds);
         return;
@@ -369,8 +420,9 @@ void MixerAudio::WaitForClips() {
     if (s.options.worker && s.worker.joinable()) {
         std::unique_lock lock(s.madeMutex);
         s.madeChanged.wait(lock, [&] { return s.madeCount >= s.options.clips.size(); });
-    } else if (s.options.make) {
-        while (s.nextToMake < s.options.clips.size()) Pump();
+    } else {
+        for (const std::string& name : s.options.clips)
+            if (!s.Made(name)) s.StepJobs(1e9);
     }
     Pump();
 }

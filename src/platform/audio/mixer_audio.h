@@ -2,8 +2,9 @@
 // mixer channels; the music is the mixer's music hook, which loops the current track and ramps its
 // volume smoothly over each buffer, so the game's frame-by-frame fades never click. The clips come
 // from `make` (the game's synthesiser) by name: on the desktop a worker thread makes them all once,
-// effects first, as soon as the device is open; in the browser (no threads) Pump makes one a frame
-// and a clip asked for before its turn is made at once.
+// effects first, as soon as the device is open; in the browser (no threads) Pump works a few
+// milliseconds a frame through them (a music loop a bar at a time), an effect asked for before its
+// turn is made at once and a track asked for goes first.
 //
 //   auto audio = MixerAudio::Open(options);      // null when there is no audio device
 //   if (audio) Audio::SetOutput(audio.get());    // in each game's world
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/clip_job.h"
 #include "platform/audio/pcm_clip.h"
 
 namespace cascade {
@@ -29,6 +31,8 @@ public:
         // Every clip, in the order they are made (effects first: they are needed first).
         std::vector<std::string> clips;
         std::function<std::optional<PcmClip>(const std::string& name)> make;
+        // Or, in its place, a job per clip that can be made in steps (null: no such clip).
+        std::function<std::unique_ptr<ClipJob>(const std::string& name)> job;
         // Make the clips on a worker thread (the desktop) or in Pump (the browser).
         bool worker = true;
         // SDL's audio driver by name (SDL_AUDIODRIVER's role), for tests; empty: SDL's choice.

@@ -84,3 +84,34 @@ void WriteWav(const std::string& path, const PcmClip& clip) {
 }
 
 }  // namespace cascade
+
+#include "platform/audio/clip_job.h"
+
+namespace cascade {
+namespace {
+class OneStep final : public ClipJob {
+public:
+    explicit OneStep(std::function<std::optional<PcmClip>()> make) : make_(std::move(make)) {}
+    bool Step() override {
+        if (make_) {
+            clip_ = make_();
+            make_ = nullptr;
+        }
+        return true;
+    }
+    std::optional<PcmClip> Take() override {
+        Step();
+        return std::move(clip_);
+    }
+
+private:
+    std::function<std::optional<PcmClip>()> make_;
+    std::optional<PcmClip> clip_;
+};
+}  // namespace
+
+std::unique_ptr<ClipJob> OneStepJob(std::function<std::optional<PcmClip>()> make) {
+    return std::make_unique<OneStep>(std::move(make));
+}
+
+}  // namespace cascade
