@@ -53,8 +53,11 @@ int RunSounds(const SoundsOptions& o) {
             std::fprintf(stderr, "cascade sounds: %s\n", e.what());
             return 1;
         }
-        std::printf("%-18s %7.2f %9.1f %9.1f %9.5f %8.1f%s\n", name.c_str(), clip->seconds(), Decibels(levels.peak),
-                    Decibels(levels.rms), levels.dcOffset, ms, clip->loops ? "  (loops)" : "");
+        std::printf("%-18s %7.2f %9.1f %9.1f %9.5f %8.1f", name.c_str(), clip->seconds(), Decibels(levels.peak),
+                    Decibels(levels.rms), levels.dcOffset, ms);
+        if (clip->loops)
+            std::printf("  loops: jump %.4f at the loop point, steps up to %.4f", levels.loopJump, levels.largestStep);
+        std::printf("\n");
     }
     return failed ? 1 : 0;
 }
