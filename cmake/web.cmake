@@ -25,7 +25,8 @@ target_include_directories(web_libraries SYSTEM INTERFACE
   "${CASCADE_WEB_PREFIX}/include" "${CASCADE_WEB_PREFIX}/include/SDL2" "${CASCADE_WEB_PREFIX}/include/imgui")
 target_compile_definitions(web_libraries INTERFACE SPDLOG_COMPILED_LIB SPDLOG_FMT_EXTERNAL IMGUI_IMPL_OPENGL_ES3)
 target_link_libraries(web_libraries INTERFACE
-  "${WEB_LIB}/libimgui.a" "${WEB_LIB}/libSDL2_ttf.a" "${WEB_LIB}/libfreetype.a" "${WEB_LIB}/libSDL2.a"
+  "${WEB_LIB}/libimgui.a" "${WEB_LIB}/libSDL2_ttf.a" "${WEB_LIB}/libSDL2_mixer.a" "${WEB_LIB}/libfreetype.a"
+  "${WEB_LIB}/libSDL2.a"
   "${WEB_LIB}/libspdlog.a" "${WEB_LIB}/libfmt.a" "${WEB_LIB}/libpugixml.a" "${WEB_LIB}/libsqlite3.a"
   "${WEB_LIB}/libz.a")
 

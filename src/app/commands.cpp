@@ -35,6 +35,7 @@ void RegisterReportCommand(CLI::App& app);
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global);
 void RegisterProfileCommand(CLI::App& app, GlobalOptions& global);
 void RegisterTimeCommand(CLI::App& app);
+void RegisterSoundsCommand(CLI::App& app);
 int RunPlayDefault(const GlobalOptions& global);
 
 void RegisterCommands(CLI::App& app, GlobalOptions& options) {
@@ -46,6 +47,7 @@ void RegisterCommands(CLI::App& app, GlobalOptions& options) {
     RegisterPlayCommand(app, options);
     RegisterProfileCommand(app, options);
     RegisterTimeCommand(app);
+    RegisterSoundsCommand(app);
     CLI::App* check = app.add_subcommand("check", "A quick headless check of the engine and the first level");
     AddCommandAction(check, [&options] { return RunEngineSmoke(options); });
 }

@@ -33,6 +33,7 @@ struct PlayOptions {
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> language;
+    bool noSound = false;
 };
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
@@ -67,6 +68,7 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         game.window.fullscreen = options.fullscreen;
         game.level = options.level;
         game.seed = options.seed;
+        game.sound = !options.noSound;
         game.started = started;
         const std::filesystem::path directory = ResolveProfileDirectory(global.profileDirectory);
         // One game per profile: a second one would interleave its writes with the first's.
@@ -103,6 +105,7 @@ void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     cmd->add_option("--lang", options->language,
                     "Language of the texts, kept for the next start: a code (en, de) or name (default: as chosen before, "
                     "else the system's)");
+    cmd->add_flag("--no-sound", options->noSound, "Open no audio device: the game runs silent");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }
 

@@ -13,7 +13,10 @@
 
 #include "art/art_atlas.h"
 #include "core/debug_board.h"
+#include "art/sound_catalog.h"
 #include "level/level_assistant.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/mixer_audio.h"
 #include "platform/debug/debug_panel.h"
 #include "platform/log.h"
 #include "platform/prefs/preference_store.h"
@@ -31,6 +34,8 @@
 #include "session/session_info.h"
 #include "ui/language_selector.h"
 #include "ui/localization_assistant.h"
+#include "ui/audio_assistant.h"
+#include "ui/button_sound.h"
 #include "view/field_hud.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
@@ -51,12 +56,13 @@ double MillisecondsSince(SteadyClock::time_point start) {
 class LevelRun final : public FrameBackend {
 public:
     LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
-             std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services, int level, std::uint64_t seed,
-             bool resume, std::function<void(const BoardWaiting&)> onWaiting)
+             MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services, int level,
+             std::uint64_t seed, bool resume, std::function<void(const BoardWaiting&)> onWaiting)
         : window_(window),
           renderer_(renderer),
           panel_(panel),
           atlas_(atlas),
+          audio_(audio),
           level_(level),
           seed_(seed),
           onWaiting_(std::move(onWaiting)) {
@@ -67,6 +73,7 @@ public:
         options.notifications = services.notifications;
         options.analyticsFile = services.analyticsFile;
         world_ = std::make_unique<GameWorld>(options);
+        if (audio_) Audio::SetOutput(audio_);
         view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
         world_->scene().SetBackend(this);
         WireControl();
@@ -87,6 +94,9 @@ public:
         frameMs_ = delta * 1000.0f;
         if (panel_) panel_->AddFrameTime(frameMs_);
         world_->scene().Frame(delta);
+        // The window's frame is the field's page (tagged for the soundtrack): the level's music, from
+        // the second frame, once the first game's audio device is open (see WindowGame::Frame).
+        if (++framesRun_ == 2) world_->sessions().OnShowPage(true);
         ReportWaiting();
         return next_;
     }
@@ -97,6 +107,15 @@ public:
     void LeaveIfPlaying() {
         const LevelRule* rule = session_->rule.get();
         if (rule && rule->sessionRunning() && session_->isPlaying) world_->sessions().Quit();
+    }
+    // The audio device opened after this level's first frame: its channels take the settings.
+    void AttachAudio(MixerAudio* audio) {
+        audio_ = audio;
+        Audio::SetOutput(audio);
+        if (AudioAssistant* assistant = AudioAssistant::main()) {
+            assistant->ChangeMusicVolume(AudioAssistant::musicVolume());
+            assistant->ChangeSFXVolume(AudioAssistant::sfxVolume());
+        }
     }
 
     void PollInput(Scene&) override {
@@ -115,6 +134,7 @@ public:
         FieldHud* hud = view_->hud();
         if (hud && pointer.began && !OverPanel()) {
             const FieldHud::Button button = hud->ButtonAt(point_);
+            if (button != FieldHud::Button::None) AudioAssistant::Shot(ButtonSound::kSoundName);
             if (button == FieldHud::Button::Next) next_ = Next::NextLevel;
             if (button == FieldHud::Button::Retry) next_ = Next::Retry;
         }
@@ -195,6 +215,14 @@ private:
         if (const LocalizationAssistant* localization = LocalizationAssistant::main())
             entries.push_back({"Session", "language", std::string(LanguageName(localization->current_language))});
         entries.push_back({"Session", "autoplay", autoplay_.running() ? "playing" : "off"});
+        if (audio_) {
+            const std::string music = audio_->currentMusic();
+            entries.push_back({"Audio", "music", music.empty() ? "none" : music});
+            entries.push_back({"Audio", "effects playing", std::to_string(audio_->effectsPlaying())});
+            entries.push_back({"Audio", "sounds ready", std::to_string(audio_->readyClips())});
+        } else {
+            entries.push_back({"Audio", "device", "none: silent"});
+        }
         for (const GoalSummary& goal : SummarizeGoals(*session_))
             entries.push_back({"Goals", goal.name, goal.done ? "done" : goal.text});
         const bool known = TrueTime::IsKnown();
@@ -246,6 +274,7 @@ private:
     render::GlesRenderer& renderer_;
     DebugPanel* panel_;
     const render::Atlas& atlas_;
+    MixerAudio* audio_;
     int level_;
     std::uint64_t seed_;
     std::function<void(const BoardWaiting&)> onWaiting_;
@@ -262,6 +291,7 @@ private:
     Vector2 point_;
     FieldHud::Overlay result_ = FieldHud::Overlay::None;
     bool saveRemoved_ = false;
+    int framesRun_ = 0;
     Next next_ = Next::Play;
 };
 
@@ -287,6 +317,9 @@ struct WindowGame::State {
     WindowGameOptions services;
     SteadyClock::time_point started;
     RealClock clock;
+    // Outlives every level's world, which plays through it.
+    std::unique_ptr<MixerAudio> audio;
+    bool wantsSound = true;
     std::unique_ptr<LevelRun> run;
     bool drawn = false;
 
@@ -303,6 +336,15 @@ struct WindowGame::State {
           services(options),
           started(options.started) {
         if (options.saveWhenHidden) window.OnHidden([this] { SaveWhenHidden(); });
+        wantsSound = options.sound;
+    }
+
+    static std::unique_ptr<MixerAudio> OpenAudio() {
+        MixerAudio::Options audioOptions;
+        audioOptions.clips = art::EffectClipNames();
+        for (const std::string& music : art::MusicClipNames()) audioOptions.clips.push_back(music);
+        audioOptions.job = [](const std::string& name) { return art::StartSound(name); };
+        return MixerAudio::Open(std::move(audioOptions));
     }
     ~State() { window.OnHidden(nullptr); }
 
@@ -325,15 +367,19 @@ WindowGame::~WindowGame() = default;
 bool WindowGame::Frame() {
     State& s = *state_;
     if (!s.run) {
-        s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.store, s.services, s.level,
+        s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.audio.get(), s.store, s.services,
+                                           s.level,
                                            s.seed.value_or(GameWorld::ClockSeed()), s.resume, s.onWaitingForMove);
         s.resume = false;
         s.level = s.run->level();
     }
+    if (s.audio) s.audio->Pump();
     const LevelRun::Next next = s.run->Frame(s.clock.NextFrameDelta());
     if (!s.drawn) {
         s.drawn = true;
         Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSince(s.started));
+        // SDL's probe of the audio drivers takes a good tenth of a second: after the first picture.
+        if (s.wantsSound && (s.audio = State::OpenAudio())) s.run->AttachAudio(s.audio.get());
     }
     if (next == LevelRun::Next::Play) return true;
     if (next != LevelRun::Next::Quit) s.run->LeaveIfPlaying();

@@ -43,6 +43,8 @@ struct WindowGameOptions {
     bool saveWhenHidden = false;
     // The first level resumes the session saved in the profile, when there is one (of any level).
     bool resumeSavedSession = false;
+    // Opens the audio device (the game runs silent without one, or with this off).
+    bool sound = true;
     // Called every time the field comes to rest waiting for the player's move (the page's board report).
     std::function<void(const BoardWaiting&)> onWaitingForMove;
     // The services every level's game shares, made once for the program: network time for the trusted

@@ -1,9 +1,9 @@
 #include "content/content_presentation.h"
 
 #include "platform/animation/tintable.h"
-#include "platform/audio/audio.h"
-#include "platform/services/vibration.h"
 #include "session/session_info.h"
+#include "ui/audio_assistant.h"
+#include "ui/vibration.h"
 
 namespace cascade {
 
@@ -26,7 +26,7 @@ void ContentSound::Entry::Describe(StructFields<Entry>& fields) {
 
 void ContentVibration::Shot(const std::string& name) const {
     for (const Entry& e : clips)
-        if (e.name == name) VibratorService::current().Vibrate(e.milliseconds);
+        if (e.name == name) Vibration::Vibrate(e.milliseconds);
 }
 
 void ContentSound::Play(const std::string& name) const {
@@ -36,7 +36,7 @@ void ContentSound::Play(const std::string& name) const {
     }
     for (const Entry& e : clips) {
         if (e.name != name) continue;
-        Audio::output().PlayEffect(e.clip, 1.0f);
+        AudioAssistant::Shot(e.clip);
         break;
     }
     if (const ContentVibration* v = vibration.get()) v->Shot(name);

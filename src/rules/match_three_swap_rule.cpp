@@ -117,8 +117,8 @@ void MatchThreeSwapRule::PlayComboFeedback(int trick) {
         if (!shown) shown = &*it;
     }
     if (!shown) return;
-    if (!shown->clip.empty()) RuleServices::PlaySound(shown->clip);
-    Log::Debug("combo feedback \"{}\": {}", shown->name, fmt::format("{0}\n<size=60%>+{1}</size>", shown->text, shown->score));
+    RuleServices::ShowFeedback(shown->name, shown->text, shown->score, shown->clip);
+    Log::Debug("combo feedback \"{}\": {} +{}", shown->name, shown->text, shown->score);
 }
 
 // ---- input ----

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "platform/audio/audio.h"
 #include "platform/log.h"
+#include "ui/audio_assistant.h"
 
 namespace cascade::RuleServices {
 namespace {
@@ -78,7 +78,12 @@ void RequestRewardedAdvert(std::function<void(bool watched)> done) {
     else done(true);
 }
 
-void PlaySound(const std::string& name) { Audio::output().PlayEffect(name, 1.0f); }
+void PlaySound(const std::string& name) { AudioAssistant::Shot(name); }
+
+void ShowFeedback(const std::string& name, const std::string& text, int score, const std::string& clip) {
+    if (S().hooks.showFeedback) S().hooks.showFeedback(name, text, score, clip);
+    else if (!clip.empty()) PlaySound(clip);
+}
 
 bool HasLife() { return !S().hasLife || S().hasLife(); }
 void SetLifeSource(std::function<bool()> hasLife) { S().hasLife = std::move(hasLife); }

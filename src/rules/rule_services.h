@@ -34,6 +34,9 @@ Routine CameraHideField();
 void RequestRewardedAdvert(std::function<void(bool watched)> done);
 
 void PlaySound(const std::string& name);
+// The in-level bonus message (a combo): its text, the points it added and its sound. Without an
+// interface to show it only the sound plays.
+void ShowFeedback(const std::string& name, const std::string& text, int score, const std::string& clip);
 
 // The services behind the calls above. The interface, the camera and the advert network install
 // theirs when they start; what is not installed falls back as described on each member.
@@ -52,6 +55,8 @@ struct Hooks {
     std::function<void(float)> cameraFollowField;
     // Absent: a local stand-in reports the advert watched.
     std::function<void(std::function<void(bool)>)> rewardedAdvert;
+    // Absent: only the sound plays.
+    std::function<void(const std::string&, const std::string&, int, const std::string&)> showFeedback;
 };
 Hooks& hooks();
 

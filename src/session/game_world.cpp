@@ -21,6 +21,8 @@
 #include "session/session_info.h"
 #include "ui/ui_assistant.h"
 #include "ui/localization_assistant.h"
+#include "ui/audio_assistant.h"
+#include "ui/vibration.h"
 
 namespace cascade {
 
@@ -67,6 +69,11 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     trueTime_ = CreateManager<TrueTime>("TrueTime");
     profile_ = CreateManager<ProfileAssistant>("ProfileAssistant");
     if (profile_->firstStartInventory.empty()) profile_->firstStartInventory = ProfileAssistant::BuiltInFirstStartInventory();
+    // The music and effects, as the content authors them (tests' own content may have none: their
+    // sounds then reach the output by name).
+    if (Node* prototype = Content::GetPrefab("AudioAssistant"); prototype && prototype->GetPart<AudioAssistant>())
+        scene.Instantiate(*prototype);
+    scene.CreateNode("Vibration")->AddPart<Vibration>();
     WireHooks();
     profile_->StartUp(options.endlessLives);
 }

@@ -5,9 +5,9 @@
 // The main scene's managers are made at start-up in this order: the content registry (read from the
 // data folder, or from a text for tests), the global settings (the "Project" prototype), the phrases
 // of the player's language (the "Localization" prototype, when the content has it), the field
-// builder, the level list, the session manager, the input control, the trusted clock and the profile
-// manager (which reads the stored profile). Headless tools, tests and the
-// window share it.
+// builder, the level list, the session manager, the input control, the trusted clock, the profile
+// manager (which reads the stored profile), the audio (when the content has its prototype) and the
+// vibration channel. Headless tools, tests and the window share it.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,8 @@
 #include "rules/rule_services.h"
 #include "session/project.h"
 #include "session/session_info.h"
+#include "ui/audio_assistant.h"
+#include "ui/ui_assistant.h"
 
 namespace cascade {
 
@@ -22,6 +24,27 @@ std::vector<Handle<T>> Prototypes() {
     return out;
 }
 }  // namespace
+
+void SessionAssistant::OnCreate() {
+    Initialize();
+    Handle<SessionAssistant> self(this);
+    pageListener_ = UIAssistant::onShowPage().AddListener([self](const UIAssistant::Page& page) {
+        if (SessionAssistant* sessions = self.get()) sessions->OnShowPage(page.HasTag("SOUNDTRACK"));
+    });
+}
+
+void SessionAssistant::OnDestroy() {
+    if (pageListener_) UIAssistant::onShowPage().RemoveListener(pageListener_);
+    pageListener_ = 0;
+}
+
+void SessionAssistant::OnShowPage(bool hasSoundtrackTag) {
+    const SessionInfo* session = SessionInfo::current();
+    AudioAssistant* audio = AudioAssistant::main();
+    if (!hasSoundtrackTag || !session || !audio) return;
+    const LevelRule* rule = session->rule.get();
+    if (rule && audio->currentTrack != rule->soundTrack) audio->PlayMusic(rule->soundTrack);
+}
 
 void SessionAssistant::Initialize() {
     SessionInfo::saveSessions() = save_sessions;

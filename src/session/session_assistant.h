@@ -45,8 +45,16 @@ public:
     void CompleteTheLevel();
     void FailTheLevel();
 
+    // A page was shown (the interface's page event): a page tagged "SOUNDTRACK", while a session
+    // exists, cross-fades the music to the rule's soundTrack unless it is already playing.
+    void OnShowPage(bool hasSoundtrackTag);
+
 protected:
-    void OnCreate() override { Initialize(); }
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    int pageListener_ = 0;
 };
 
 }  // namespace cascade

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/scene/scene.h"
 #include "rules/rule_services.h"
+#include "ui/audio_assistant.h"
 #include "ui/screen.h"
 
 namespace cascade {
@@ -188,6 +189,7 @@ void UIAssistant::ShowPage(const Page& requested, bool immediate) {
     if (const auto& report = reportShowPage()) report(page);
     if (page.soundtrack != "-") {
         if (const auto& play = playSoundtrack()) play(page.soundtrack);
+        else if (AudioAssistant* audio = AudioAssistant::main()) audio->PlayMusic(page.soundtrack);
         else Audio::output().PlayMusic(page.soundtrack, kSoundtrackFade);
     }
     if (page.setTimeScale && scene()) scene()->time().timeScale = page.timeScale;

@@ -60,7 +60,7 @@ public:
 
     // Steps of a page change that belong to other subsystems; each is skipped while unset.
     // reportShowPage sends the analytics event "Show Page" ("Page Name:" + name); checkBanners
-    // applies the page's banner tags. playSoundtrack defaults to the audio output's music channel.
+    // applies the page's banner tags. playSoundtrack defaults to the AudioAssistant's music (the output's music channel without one).
     static std::function<void(const Page&)>& reportShowPage();
     static std::function<void(const Page&)>& checkBanners();
     static std::function<void(const std::string&)>& playSoundtrack();

@@ -8,6 +8,7 @@
 #include "platform/scene/node.h"
 #include "session/game_world.h"
 #include "ui/screen.h"
+#include "view/feedback.h"
 #include "view/field_effects.h"
 #include "view/field_hud.h"
 #include "view/field_view.h"
@@ -46,6 +47,7 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     field_->atlas = &atlas_;
     hud_ = view->AddPart<FieldHud>();
     effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
+    if (Node* feedback = Content::GetItem("Feedback")) feedback_ = feedback->GetPart<Feedback>();
 }
 
 void GameView::PlaceRectangle() {
@@ -78,6 +80,7 @@ render::CameraView GameView::Camera() const {
 void GameView::BuildDrawList(render::DrawList& out) {
     const render::CameraView view = Camera();
     if (FieldHud* hud = hud_.get()) hud->Place(view);
+    if (Feedback* feedback = feedback_.get()) feedback->Place(view.centre);
     builder_.Build(world_.scene(), view, out);
 }
 

@@ -1,7 +1,7 @@
 // GameView: what a game world needs to be seen and touched: the game camera and the field rectangle
 // in its scene, the field's background and walls (FieldView), the in-game frame (FieldHud), the
-// visual effects (FieldEffects), and the camera's view for the draw list. The window and the
-// screenshot tool own one each; headless runs have none.
+// visual effects (FieldEffects), the combo messages (Feedback), and the camera's view for the draw
+// list. The window and the screenshot tool own one each; headless runs have none.
 #pragma once
 
 #include "platform/math.h"
@@ -18,6 +18,7 @@ class FieldView;
 class FieldHud;
 class FieldEffects;
 class GameCamera;
+class Feedback;
 
 class GameView {
 public:
@@ -36,6 +37,7 @@ public:
     FieldView* field() const { return field_.get(); }
     FieldHud* hud() const { return hud_.get(); }
     FieldEffects* effects() const { return effects_.get(); }
+    Feedback* feedback() const { return feedback_.get(); }
 
 private:
     void PlaceRectangle();
@@ -49,6 +51,7 @@ private:
     Handle<FieldView> field_;
     Handle<FieldHud> hud_;
     Handle<FieldEffects> effects_;
+    Handle<Feedback> feedback_;
 };
 
 }  // namespace cascade

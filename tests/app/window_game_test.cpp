@@ -40,6 +40,7 @@ std::optional<Board> FirstBoard(const fs::path& profile, int level, bool resume)
     options.level = level;
     options.seed = 3;
     options.resumeSavedSession = resume;
+    options.sound = false;
     std::optional<Board> board;
     options.onWaitingForMove = [&board](const BoardWaiting& waiting) {
         if (board) return;

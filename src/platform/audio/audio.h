@@ -9,6 +9,7 @@
 // call it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace cascade {
@@ -29,6 +30,8 @@ public:
     virtual void SetMusicVolume(float volume) = 0;
     // Silences both channels without forgetting their volumes or the current track.
     virtual void SetMute(bool muted) = 0;
+    // The track on the music channel (empty when it is stopped).
+    virtual std::string currentMusic() const = 0;
 };
 
 class Audio {

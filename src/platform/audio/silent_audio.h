@@ -44,7 +44,7 @@ public:
     std::size_t CountRecent(AudioRequest::Kind kind, std::string_view name) const;
 
     // The track that would be playing (empty when none), and the channel settings.
-    std::string currentMusic() const;
+    std::string currentMusic() const override;
     float effectsVolume() const;
     float musicVolume() const;
     bool muted() const;
