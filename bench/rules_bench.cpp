@@ -145,8 +145,8 @@ void BM_BuildField12x12(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildField12x12)->Unit(benchmark::kMicrosecond);
 
-// Whole games of a shipped level, seed after seed; the bomb figures say how much of the time went to
-// bombs (none until the swap rule's tables name them).
+// Whole games of a shipped level, seed after seed; the bomb figures say how many bombs each game
+// made, set off and mixed. Level 20 places every kind of bomb and is the heaviest in bombs.
 void AutoplayBench(benchmark::State& state, const std::function<void(GameWorld&)>& prepare) {
     std::uint64_t seed = 1;
     double simulated = 0.0;
@@ -170,35 +170,8 @@ void AutoplayBench(benchmark::State& state, const std::function<void(GameWorld&)
 }
 
 void BM_AutoplayLevel(benchmark::State& state) { AutoplayBench(state, {}); }
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// The swap rule's tables filled with the shipped bombs and mixes, for this benchmark only, so whole
-// games with many bombs are timed before the content names them: fives leave simple bombs and node
-// bombs, squares rockets, fours line bombs; bombs swapped together mix.
-void FillBombTables(GameWorld&) {
-    auto* rule = Content::GetPrefab<MatchThreeSwapRule>("MatchThreeSwapRule");
-    if (!rule) return;
-    const auto chip = [](const char* name) { return Handle<IChip>(Content::GetPrefab<IChip>(name)); };
-    const auto mix = [](const char* name) { return Handle<Node>(Content::GetPrefab(name)); };
-    using Type = Combination::Type;
-    rule->combinations = {{chip("SimpleBomb"), Type::Cross, 5},      {chip("NodeBomb"), Type::Lined, 5},
-                          {chip("RocketChip"), Type::Square, 4},     {chip("HorizontalBomb"), Type::Horizontal, 4},
-                          {chip("VerticalBomb"), Type::Vertical, 4}};
-    rule->bombMixes = {{chip("SimpleBomb"), chip("SimpleBomb"), mix("BigExplosionMix")},
-                       {chip("HorizontalBomb"), chip("VerticalBomb"), mix("CrossExplosionMix")},
-                       {chip("HorizontalBomb"), chip("HorizontalBomb"), mix("CrossExplosionMix")},
-                       {chip("VerticalBomb"), chip("VerticalBomb"), mix("CrossExplosionMix")},
-                       {chip("SimpleBomb"), chip("HorizontalBomb"), mix("BigExplosionMix")},
-                       {chip("SimpleBomb"), chip("VerticalBomb"), mix("BigExplosionMix")},
-                       {chip("RocketChip"), chip("SimpleBomb"), mix("MixableChipMix")},
-                       {chip("RocketChip"), chip("HorizontalBomb"), mix("MixableChipMix")},
-                       {chip("RocketChip"), chip("VerticalBomb"), mix("MixableChipMix")},
-                       {chip("NodeBomb"), chip("SimpleBomb"), mix("MixableChipMix")},
-                       {chip("NodeBomb"), chip("RocketChip"), mix("MixableChipMix")}};
-}
-
-void BM_AutoplayLevelWithBombs(benchmark::State& state) { AutoplayBench(state, FillBombTables); }
-BENCHMARK(BM_AutoplayLevelWithBombs)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cascade
