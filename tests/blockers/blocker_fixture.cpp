@@ -41,6 +41,7 @@ constexpr const char* kBlockerContent = R"x(<content>
   <prototype name="GlassGoal"><part class="CollectionGoal" target="Glass" toDestroyAllTargets="1"/></prototype>
   <prototype name="GummyBearGoal"><part class="GummyBearGoal"/></prototype>
   <prototype name="IngredientsGoal"><part class="IngredientsGoal"/></prototype>
+  <prototype name="FloodGoal"><part class="FloodGoal" sodaChip="LifeBuoyChip"/></prototype>
 </content>)x";
 
 std::string Chip(int color) { return PieceText("SimpleChip", 0, color); }
