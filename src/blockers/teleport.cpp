@@ -44,7 +44,7 @@ void Teleport::Update() {
     Slot* to = target.get();
     IChip* chip = own ? own->chip() : nullptr;
     const bool ready = session && session->isPlaying && rule && rule->GetMode() == PlayingMode::Gravity && chip && to &&
-                       !to->chip() && !own->block && !to->block && !chip->destroying();
+                       !to->chip() && !own->block && !to->block && !chip->destroying() && arrived_.get() != chip;
     if (!ready) {
         Release();
         return;
@@ -76,6 +76,7 @@ bool Teleport::TeleportChip(IChip* chip) {
     if (IBlock* b = to->block.get(); b && !b->CanItContainChip()) return false;
     to->SetChip(chip);
     chip->node()->SetLocalPosition(Vector3::zero());
+    if (Teleport* next = to->GetModifier<Teleport>()) next->arrived_ = chip;
     return true;
 }
 

@@ -39,6 +39,9 @@ private:
     // A chip waiting for its turn is counted as falling, so the field does not settle before it has
     // gone through.
     Handle<IChip> waiting_;
+    // The chip another teleport just sent here: it is not sent on again, so two teleports that lead
+    // to each other cannot pass one chip back and forth for ever.
+    Handle<IChip> arrived_;
 };
 
 }  // namespace cascade

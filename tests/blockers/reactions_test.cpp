@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "blockers/blocker_fixture.h"
 #include "blockers/ice.h"
 #include "blockers/ingredient.h"
@@ -176,6 +178,19 @@ INSTANTIATE_TEST_SUITE_P(Links, TeleportTest,
                                            TeleportCase{"into a full cell", {"RG", "Bt"}, {1, 0}, {0, 1}, false},
                                            TeleportCase{"into a blocked cell", {"UG", "Bt"}, {1, 0}, {0, 1}, false}),
                          [](const auto& info) { return Name(info.param.name); });
+
+TEST_F(BlockerFixture, TwoTeleportsLeadingToEachOtherPassAChipOnce) {
+    const auto to = [](const char* cell) {
+        return fmt::format(R"x(<c name="Teleport" type="2"><p name="target" value="0" coord="{}"/></c>)x", cell);
+    };
+    BuildRows({"_.", "Bt"}, {{{1, 0}, to("(0, 1)")}, {{0, 1}, to("(1, 0)")}});
+    IChip* chip = ChipAt(1, 0);
+    session->isPlaying = true;
+    rule->mode = PlayingMode::Gravity;
+    Frames(60);
+    EXPECT_EQ(ChipAt(0, 1), chip) << "it went through once and stays";
+    EXPECT_FALSE(chip->falling) << "so the field can settle";
+}
 
 TEST_F(BlockerFixture, ATeleportIntoAHoleLeavesTheField) {
     BuildRows({".G", "Bt"}, {{{1, 0}, R"x(<c name="Teleport" type="2"><p name="target" value="0" coord="(0, 1)"/></c>)x"}});
