@@ -192,10 +192,13 @@ void PaintShell(Canvas& canvas) {
     const Path shell = Path().MoveTo({28.0f, 150.0f}).CubicTo({24.0f, 40.0f}, {232.0f, 40.0f}, {228.0f, 150.0f}).LineTo(hinge).Close();
     SoftShadow(canvas, shell, {3.0f, 6.0f}, 6.0f, Hex(0x000000, 0.45f));
     canvas.Fill(shell, Paint::Radial({128.0f, 120.0f}, 130.0f, {{0.0f, Hex(0xFFE8E0)}, {0.7f, Hex(0xF2A890)}, {1.0f, Hex(0xC86A58)}}));
+    canvas.Save();
+    canvas.ClipPath(shell);
     for (int i = 0; i < 7; ++i) {
         const float a = kPi * (0.15f + 0.7f * static_cast<float>(i) / 6.0f);
-        canvas.Stroke(Path().MoveTo(hinge).LineTo({hinge.x - 150.0f * std::cos(a), hinge.y - 150.0f * std::sin(a)}), Paint::Solid(Hex(0xB05848, 0.7f)), 4.0f);
+        canvas.Stroke(Path().MoveTo(hinge).LineTo({hinge.x - 200.0f * std::cos(a), hinge.y - 200.0f * std::sin(a)}), Paint::Solid(Hex(0xB05848, 0.7f)), 4.0f);
     }
+    canvas.Restore();
     canvas.Stroke(shell, Paint::Solid(kInk), 6.0f);
     canvas.Fill(Path().AddCircle({128.0f, 120.0f}, 16.0f), Paint::Radial({122.0f, 114.0f}, 18.0f, {{0.0f, Hex(0xFFFFFF)}, {1.0f, Hex(0xD8D0E8)}}));
 }
