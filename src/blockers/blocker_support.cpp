@@ -52,8 +52,6 @@ int MatchDate() {
     return rule ? rule->matchDate : 0;
 }
 
-double Now(const Part& part) { return part.time().time; }
-
 float DeltaTime() {
     const LevelRule* rule = LevelRule::current();
     const float dt = rule ? rule->time().deltaTime : 1.0f;

@@ -33,8 +33,6 @@ int HitOwnSlot(Slot* slot);
 std::vector<Slot*> StraightNeighbours(const std::vector<Slot*>& slots, const std::function<bool(const Slot*)>& keep);
 // The rule's current match step (0 without a rule).
 int MatchDate();
-// Seconds of the scene's clock since the game began.
-double Now(const Part& part);
 // The frame time the rule's routines run on (a whole second without a rule, so loops over it end).
 float DeltaTime();
 

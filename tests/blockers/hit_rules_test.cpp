@@ -173,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(Layers, LockTest,
                              return out;
                          });
 
+// A bomb on glass: the hit that sets it off and its own blast each reach its cell; the blast reaches
+// the glass beside it once.
+TEST_F(BlockerFixture, GlassUnderABombGoesWithItAndGlassBesideLosesOnePane) {
+    BuildRows({"SQ"});
+    At(0, 0)->HitAndScore(HitContext(HitReason::Matching, At(0, 0)));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Describe(At(0, 0)), "") << "two panes: the hit and the blast";
+    EXPECT_EQ(Describe(At(1, 0)), "Glass:1") << "the chip beside is blown, its glass loses one pane";
+}
+
 TEST_F(BlockerFixture, ALockShowsItsColourAndKeepsItsChipStill) {
     BuildRows({"KR"});
     const auto* lock = Piece<LockBlock>(0, 0);
