@@ -10,6 +10,7 @@
 #include "blockers/dirt.h"
 #include "bombs/special_chips.h"
 #include "session/goals/gummy_bear_goal.h"
+#include "session/level_check.h"
 
 namespace cascade::testing {
 namespace {
@@ -140,6 +141,40 @@ TEST_F(GummyBearTest, TwoCoveredCellsHitInOneStepFreeItOnce) {
     EXPECT_EQ(freed, 1) << "counted once";
     for (Slot* s : Slot::all()) EXPECT_EQ(s->GetModifier<GummyBear>(), nullptr) << s->position;
 }
+
+}  // namespace
+}  // namespace cascade::testing
+
+namespace cascade::testing {
+namespace {
+
+// The level check names a big object that covers a cell without a slot.
+struct BigCheckCase {
+    const char* name;
+    int2 anchor;
+    bool fits;
+};
+
+class BigObjectCheckTest : public BlockerCases<BigCheckCase> {};
+
+TEST_P(BigObjectCheckTest, TheLevelCheckNamesACoveredCellWithoutASlot) {
+    const BigCheckCase& c = GetParam();
+    const std::string text = BlockerRowsText({"RGB.", "GBRG", "RGBY"}, {}, Big("Shell", 1, c.anchor));
+    const LevelDesign design = LevelDesign::LoadFromText(text, "big object check");
+    bool named = false;
+    for (const LevelProblem& p : CheckLevelDesign(design))
+        if (p.error() && p.message.find("has no slot") != std::string::npos) named = true;
+    EXPECT_EQ(named, !c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, BigObjectCheckTest,
+                         ::testing::Values(BigCheckCase{"inside", {0, 0}, true}, BigCheckCase{"onto the hole", {2, 1}, false},
+                                           BigCheckCase{"over the top", {0, 2}, false}),
+                         [](const auto& info) {
+                             std::string out;
+                             for (char ch : std::string(info.param.name)) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return out;
+                         });
 
 }  // namespace
 }  // namespace cascade::testing
