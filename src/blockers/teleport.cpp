@@ -14,7 +14,16 @@ CASCADE_REGISTER_PART(Teleport, ISlotModifier, [](auto& f) {
 })
 
 void Teleport::OnSetupByContentInfo(Slot* s, const SlotContent& info) {
-    if (const LevelParameter* p = info.FindParameterByName(targetKey)) target_postion = p->Coordinate;
+    const LevelParameter* p = info.FindParameterByName(targetKey);
+    if (!p) {
+        // Without a target the teleport would lead to the cell (0, 0) by accident.
+        Log::Warning("teleport at {} has no \"{}\"; it is left out", s ? s->position.ToString() : std::string("?"), targetKey);
+        if (s) s->DetachContent(this);
+        slot = nullptr;
+        Kill();
+        return;
+    }
+    target_postion = p->Coordinate;
     OnSetup(s);
 }
 

@@ -192,11 +192,26 @@ TEST_F(BlockerFixture, TwoTeleportsLeadingToEachOtherPassAChipOnce) {
     EXPECT_FALSE(chip->falling) << "so the field can settle";
 }
 
-TEST_F(BlockerFixture, ATeleportIntoAHoleLeavesTheField) {
-    BuildRows({".G", "Bt"}, {{{1, 0}, R"x(<c name="Teleport" type="2"><p name="target" value="0" coord="(0, 1)"/></c>)x"}});
+struct LostTeleportCase {
+    const char* name;
+    const char* teleport;
+};
+
+class LostTeleportTest : public BlockerCases<LostTeleportCase> {};
+
+TEST_P(LostTeleportTest, ATeleportWithNowhereToLeadLeavesTheField) {
+    BuildRows({".G", "Bt"}, {{{1, 0}, GetParam().teleport}});
     EXPECT_EQ(Piece<Teleport>(1, 0), nullptr);
     EXPECT_EQ(ILiveContent::Count<Teleport>(), 0);
+    EXPECT_NE(ChipAt(1, 0), nullptr) << "the chip on it stays";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, LostTeleportTest,
+    ::testing::Values(LostTeleportCase{"into a hole", R"x(<c name="Teleport" type="2"><p name="target" value="0" coord="(0, 1)"/></c>)x"},
+                      LostTeleportCase{"onto itself", R"x(<c name="Teleport" type="2"><p name="target" value="0" coord="(1, 0)"/></c>)x"},
+                      LostTeleportCase{"without a target", R"x(<c name="Teleport" type="2"/>)x"}),
+    [](const auto& info) { return Name(info.param.name); });
 
 // Ingredients: collected on holders, the field falls, and the reaction looks again.
 TEST_F(BlockerFixture, IngredientsOnHoldersAreCollectedAndTheReactionAsksToRunAgain) {
