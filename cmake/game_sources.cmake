@@ -1,6 +1,6 @@
 # The game's folders and their sources, shared by the desktop and the browser builds so that a new
 # folder cannot be left out of one of them.
-set(CASCADE_GAME_DIRS core level field content physics rules bombs session boosters profile
+set(CASCADE_GAME_DIRS core level field content physics rules bombs blockers session boosters profile
     rewards dialogue ui online ads art view)
 set(CASCADE_GAME_SOURCES)
 foreach(dir ${CASCADE_GAME_DIRS})

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/blocker_art.h"
 #include "art/bomb_art.h"
 #include "art/chip_art.h"
 #include "art/effect_art.h"
@@ -69,6 +70,28 @@ constexpr std::array kPictures = {
     PictureSpec{n::kDynamiteStick, kBombMarkSize, kBombMarkSize, PaintDynamiteStick},
     PictureSpec{n::kPearl, kBombMarkSize, kBombMarkSize, PaintPearl},
     PictureSpec{n::kLifeBuoy, kBombMarkSize, kBombMarkSize, PaintLifeBuoy},
+
+    PictureSpec{n::kStone, kBlockerSize, kBlockerSize, PaintStone},
+    PictureSpec{n::kLava, kBlockerSize, kBlockerSize, PaintLava},
+    PictureSpec{n::kIngredient, kBlockerSize, kBlockerSize, PaintIngredient},
+    PictureSpec{n::kIngredientHolder, kBlockerSize, kBlockerSize, PaintIngredientHolder},
+    PictureSpec{n::kIce, kBlockerSize, kBlockerSize, PaintIce},
+    PictureSpec{n::kLock, kBlockerSize, kBlockerSize, PaintLock},
+    PictureSpec{n::kSandwichLayer, kBlockerSize, kBlockerSize, PaintSandwichLayer},
+    PictureSpec{n::kUndead, kBlockerSize, kBlockerSize, PaintUndead},
+    PictureSpec{n::kDirt1, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintDirt(c, 1); }},
+    PictureSpec{n::kDirt2, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintDirt(c, 2); }},
+    PictureSpec{n::kDirt3, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintDirt(c, 3); }},
+    PictureSpec{n::kGlass1, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintGlass(c, 1); }},
+    PictureSpec{n::kGlass2, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintGlass(c, 2); }},
+    PictureSpec{n::kGlass3, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintGlass(c, 3); }},
+    PictureSpec{n::kRiver, kBlockerSize, kBlockerSize, PaintRiver},
+    PictureSpec{n::kBoat, kBlockerSize, kBlockerSize, PaintBoat},
+    PictureSpec{n::kWater, kBlockerSize, kBlockerSize, PaintWater},
+    PictureSpec{n::kTeleportEnter, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintTeleport(c, false); }},
+    PictureSpec{n::kTeleportExit, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintTeleport(c, true); }},
+    PictureSpec{n::kShell, kShellSize, kShellSize, PaintShell},
+    PictureSpec{n::kGummyBear, kBearWidth, kBearHeight, PaintGummyBear},
 };
 
 }  // namespace

@@ -62,6 +62,30 @@ inline constexpr std::string_view kDynamiteStick = "dynamite";    // two bound s
 inline constexpr std::string_view kPearl = "pearl";
 inline constexpr std::string_view kLifeBuoy = "life_buoy";
 
+// Blockers, modifiers and big objects (see blocker_art.h). Layered pieces have one picture per layer
+// count, named with the count after an underscore ("glass_2"), which LayerSprite picks.
+inline constexpr std::string_view kStone = "stone";
+inline constexpr std::string_view kLava = "lava";
+inline constexpr std::string_view kIngredient = "ingredient";
+inline constexpr std::string_view kIngredientHolder = "ingredient_holder";
+inline constexpr std::string_view kIce = "ice";
+inline constexpr std::string_view kLock = "lock";                      // white, tinted with the lock's colour
+inline constexpr std::string_view kSandwichLayer = "sandwich_layer";  // one layer object of a sandwich
+inline constexpr std::string_view kUndead = "undead";
+inline constexpr std::string_view kDirt1 = "dirt_1";
+inline constexpr std::string_view kDirt2 = "dirt_2";
+inline constexpr std::string_view kDirt3 = "dirt_3";
+inline constexpr std::string_view kGlass1 = "glass_1";
+inline constexpr std::string_view kGlass2 = "glass_2";
+inline constexpr std::string_view kGlass3 = "glass_3";
+inline constexpr std::string_view kRiver = "river";  // flows along +x; the piece turns it
+inline constexpr std::string_view kBoat = "boat";
+inline constexpr std::string_view kWater = "water";
+inline constexpr std::string_view kTeleportEnter = "teleport_enter";
+inline constexpr std::string_view kTeleportExit = "teleport_exit";
+inline constexpr std::string_view kShell = "shell";            // 2 x 2 cells
+inline constexpr std::string_view kGummyBear = "gummy_bear";  // 2 x 3 cells
+
 // The chip picture of a physical colour; empty for any other colour.
 constexpr std::string_view ChipPictureName(ItemColor color) {
     switch (color) {

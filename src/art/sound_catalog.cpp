@@ -392,6 +392,212 @@ PcmClip WeedCrush() {
     return Finish(b, 0.45f, false);
 }
 
+// Short filtered grains, the crunch of the breaking blockers; `low` to `high` is where they sit.
+void Grains(Buffer& b, double at, int count, float gain, float low, float high, std::uint32_t seed) {
+    for (int i = 0; i < count; ++i) {
+        Noise grain;
+        grain.gate = 0.0f;
+        grain.gain = gain * (1.0f - 0.08f * i);
+        grain.pan = (i % 2 ? 0.3f : -0.3f);
+        grain.envelope = {0.001f, 0.025f, 0.0f, 0.035f};
+        grain.from = high - (high - low) * static_cast<float>(i % 3) / 3.0f;
+        grain.to = low;
+        grain.q = 1.6f;
+        grain.seed = seed + static_cast<std::uint32_t>(i);
+        Play(b, at + i * 0.026 + 0.004 * (i % 2), grain);
+    }
+}
+
+// A stone breaking: a low knock and a gritty spill.
+PcmClip StoneCrush() {
+    Buffer b(0.7);
+    Knock(b, 0.0, 40.0f, 0.6f, 0.0f, 130u);
+    Grains(b, 0.01, 7, 0.35f, 500.0f, 1800.0f, 131u);
+    AddRoom(b, {0.15f, 0.65f, 0.5f});
+    return Finish(b, 0.5f, false);
+}
+
+// Ice splitting: a bright crack and a cold ring high above it.
+PcmClip IceCrack() {
+    Buffer b(0.9);
+    Noise crack;
+    crack.gate = 0.0f;
+    crack.gain = 0.5f;
+    crack.envelope = {0.001f, 0.03f, 0.0f, 0.05f};
+    crack.from = 8000.0f;
+    crack.to = 3000.0f;
+    crack.q = 1.4f;
+    crack.seed = 140u;
+    Play(b, 0.0, crack);
+    Play(b, 0.005, Bell(98.0f, 0.16f, 0.25f, 0.3f));
+    Play(b, 0.02, Bell(103.0f, 0.08f, -0.25f, 0.2f));
+    AddRoom(b, {0.2f, 0.75f, 0.45f});
+    return Finish(b, 0.45f, false);
+}
+
+// Glass: one crack rings a tense interval; the last layer shatters into falling bells.
+PcmClip GlassCrack() {
+    Buffer b(0.8);
+    Play(b, 0.0, Bell(93.0f, 0.25f, -0.1f, 0.3f));
+    Play(b, 0.0, Bell(99.0f, 0.12f, 0.15f, 0.25f));
+    Grains(b, 0.0, 2, 0.25f, 4000.0f, 9000.0f, 150u);
+    AddRoom(b, {0.2f, 0.75f, 0.45f});
+    return Finish(b, 0.45f, false);
+}
+
+PcmClip GlassBreak() {
+    Buffer b(1.2);
+    const float notes[] = {100.0f, 96.0f, 103.0f, 93.0f, 98.0f};
+    for (int i = 0; i < 5; ++i) Play(b, i * 0.03, Bell(notes[i], 0.16f, -0.4f + 0.2f * i, 0.25f));
+    Grains(b, 0.0, 6, 0.3f, 3500.0f, 9000.0f, 160u);
+    AddRoom(b, {0.25f, 0.78f, 0.45f});
+    return Finish(b, 0.5f, false);
+}
+
+// A soft brush across the cell.
+PcmClip DirtWipe() {
+    Buffer b(0.5);
+    Noise brush;
+    brush.gate = 0.08f;
+    brush.gain = 0.45f;
+    brush.envelope = {0.03f, 0.08f, 0.4f, 0.1f};
+    brush.from = 1800.0f;
+    brush.to = 600.0f;
+    brush.lowPass = true;
+    brush.q = 0.9f;
+    brush.seed = 170u;
+    Play(b, 0.0, brush);
+    AddRoom(b, {0.1f, 0.6f, 0.5f});
+    return Finish(b, 0.35f, false);
+}
+
+// The lock: a metal click per layer, a tick for a counted hit, and a latch and bell when it opens.
+PcmClip LockClick() {
+    Buffer b(0.4);
+    Knock(b, 0.0, 76.0f, 0.5f, 0.1f, 180u);
+    Play(b, 0.004, Bell(91.0f, 0.08f, 0.0f, 0.08f));
+    AddRoom(b, {0.08f, 0.55f, 0.55f});
+    return Finish(b, 0.38f, false);
+}
+
+PcmClip LockTick() {
+    Buffer b(0.25);
+    Knock(b, 0.0, 84.0f, 0.4f, 0.0f, 185u);
+    AddRoom(b, {0.06f, 0.5f, 0.6f});
+    return Finish(b, 0.3f, false);
+}
+
+PcmClip LockOpen() {
+    Buffer b(1.0);
+    Knock(b, 0.0, 72.0f, 0.5f, -0.1f, 190u);
+    Knock(b, 0.08, 79.0f, 0.45f, 0.1f, 191u);
+    Play(b, 0.14, Bell(84.0f, 0.25f, 0.0f, 0.4f));
+    AddRoom(b, {0.2f, 0.7f, 0.5f});
+    return Finish(b, 0.45f, false);
+}
+
+// A crunchy bite: a muffled knock and a short crunch.
+PcmClip SandwichBite() {
+    Buffer b(0.5);
+    Knock(b, 0.0, 48.0f, 0.45f, 0.0f, 200u);
+    Grains(b, 0.02, 4, 0.3f, 900.0f, 2600.0f, 201u);
+    AddRoom(b, {0.1f, 0.6f, 0.5f});
+    return Finish(b, 0.4f, false);
+}
+
+// Lava: a hiss over two slow bubbles.
+PcmClip LavaHiss() {
+    Buffer b(1.0);
+    Noise hiss;
+    hiss.gate = 0.25f;
+    hiss.gain = 0.3f;
+    hiss.envelope = {0.04f, 0.2f, 0.5f, 0.25f};
+    hiss.from = 5000.0f;
+    hiss.to = 2000.0f;
+    hiss.q = 1.2f;
+    hiss.seed = 210u;
+    Play(b, 0.0, hiss);
+    for (int i = 0; i < 2; ++i) {
+        Tone bubble;
+        bubble.frequency = NoteFrequency(43.0f + 3.0f * i);
+        bubble.glideTo = NoteFrequency(50.0f + 3.0f * i);
+        bubble.glideTime = 0.08f;
+        bubble.gate = 0.0f;
+        bubble.gain = 0.3f;
+        bubble.envelope = {0.005f, 0.1f, 0.0f, 0.1f};
+        Play(b, 0.15 + 0.2 * i, bubble);
+    }
+    AddRoom(b, {0.2f, 0.7f, 0.5f});
+    return Finish(b, 0.4f, false);
+}
+
+// Water: a rising "bloop" for a drop, a splash of noise falling in pitch for the river.
+PcmClip WaterDrop() {
+    Buffer b(0.5);
+    Tone drop;
+    drop.frequency = NoteFrequency(72.0f);
+    drop.glideTo = NoteFrequency(86.0f);
+    drop.glideTime = 0.06f;
+    drop.gate = 0.0f;
+    drop.gain = 0.35f;
+    drop.envelope = {0.003f, 0.09f, 0.0f, 0.08f};
+    Play(b, 0.0, drop);
+    AddRoom(b, {0.15f, 0.7f, 0.5f});
+    return Finish(b, 0.35f, false);
+}
+
+PcmClip RiverSplash() {
+    Buffer b(0.8);
+    Noise splash;
+    splash.gate = 0.05f;
+    splash.gain = 0.5f;
+    splash.envelope = {0.005f, 0.15f, 0.2f, 0.2f};
+    splash.from = 4000.0f;
+    splash.to = 900.0f;
+    splash.q = 1.0f;
+    splash.seed = 220u;
+    Play(b, 0.0, splash);
+    Tone bloop;
+    bloop.frequency = NoteFrequency(67.0f);
+    bloop.glideTo = NoteFrequency(60.0f);
+    bloop.glideTime = 0.1f;
+    bloop.gate = 0.0f;
+    bloop.gain = 0.18f;
+    bloop.envelope = {0.004f, 0.1f, 0.0f, 0.1f};
+    Play(b, 0.04, bloop);
+    AddRoom(b, {0.2f, 0.72f, 0.5f});
+    return Finish(b, 0.4f, false);
+}
+
+// A shell struck: a hollow knock with a soft ring.
+PcmClip ShellHit() {
+    Buffer b(0.6);
+    Knock(b, 0.0, 57.0f, 0.5f, 0.0f, 230u);
+    Play(b, 0.006, Bell(81.0f, 0.12f, 0.1f, 0.2f));
+    AddRoom(b, {0.15f, 0.65f, 0.5f});
+    return Finish(b, 0.42f, false);
+}
+
+// Something saved: a happy third and fifth; the freed bear gets a whole arpeggio.
+PcmClip IngredientCollected() {
+    Buffer b(1.2);
+    Play(b, 0.0, Bell(79.0f, 0.3f, -0.2f, 0.35f));
+    Play(b, 0.09, Bell(83.0f, 0.3f, 0.0f, 0.35f));
+    Play(b, 0.18, Bell(86.0f, 0.3f, 0.2f, 0.5f));
+    AddEcho(b, {0.15f, 0.25f, 0.2f});
+    AddRoom(b, {0.25f, 0.78f, 0.45f});
+    return Finish(b, 0.5f, false);
+}
+
+PcmClip BearFreed() {
+    Buffer b(1.6);
+    const float notes[] = {74.0f, 78.0f, 81.0f, 86.0f, 90.0f};
+    for (int i = 0; i < 5; ++i) Play(b, i * 0.08, Bell(notes[i], 0.26f, -0.4f + 0.2f * i, 0.45f));
+    AddEcho(b, {0.18f, 0.28f, 0.2f});
+    AddRoom(b, {0.3f, 0.8f, 0.45f});
+    return Finish(b, 0.55f, false);
+}
+
 struct Recipe {
     std::string name;
     std::function<PcmClip()> make;
@@ -418,6 +624,21 @@ const std::vector<Recipe>& Recipes() {
         r.push_back({"Buy", Buy});
         r.push_back({"RewardedAd", RewardedAd});
         r.push_back({"WeedCrush", WeedCrush});
+        r.push_back({"StoneCrush", StoneCrush});
+        r.push_back({"IceCrack", IceCrack});
+        r.push_back({"GlassCrack", GlassCrack});
+        r.push_back({"GlassBreak", GlassBreak});
+        r.push_back({"DirtWipe", DirtWipe});
+        r.push_back({"LockClick", LockClick});
+        r.push_back({"LockTick", LockTick});
+        r.push_back({"LockOpen", LockOpen});
+        r.push_back({"SandwichBite", SandwichBite});
+        r.push_back({"LavaHiss", LavaHiss});
+        r.push_back({"WaterDrop", WaterDrop});
+        r.push_back({"RiverSplash", RiverSplash});
+        r.push_back({"ShellHit", ShellHit});
+        r.push_back({"IngredientCollected", IngredientCollected});
+        r.push_back({"BearFreed", BearFreed});
         r.push_back({"Music.Field", FieldMusic});
         r.push_back({"Music.Map", MapMusic});
         return r;

@@ -1,6 +1,7 @@
 // HitContext: why a hit happens and which slots are hit together (a matched line, a blast area).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/handle.h"
@@ -15,6 +16,9 @@ class HitContext {
 public:
     std::vector<Handle<Slot>> group;
     HitReason reason = HitReason::Unknown;
+    // Tells apart the contexts with a group, in the order they were made (0 for one without a group);
+    // listeners that hear of one from several pieces use it to know it is the same.
+    std::uint64_t serial = 0;
 
     // A context without a group raises nothing.
     explicit HitContext(HitReason reason = HitReason::Unknown) : reason(reason) {}

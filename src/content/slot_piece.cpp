@@ -23,12 +23,19 @@ CASCADE_REGISTER_PART(IChip, ISlotContent, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(IBlock, ISlotContent, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(ISlotModifier, ISlotContent, CASCADE_NO_FIELDS)
 
-HitContext::HitContext(HitReason r, const std::vector<Slot*>& slots) : reason(r) {
+namespace {
+struct HitContextSerials {
+    std::uint64_t last = 0;
+};
+std::uint64_t NextHitContextSerial() { return ++WorldState::Of<HitContextSerials>().last; }
+}  // namespace
+
+HitContext::HitContext(HitReason r, const std::vector<Slot*>& slots) : reason(r), serial(NextHitContextSerial()) {
     for (Slot* s : slots) group.emplace_back(s);
     Project::onHitSolution().Invoke(*this);
 }
 
-HitContext::HitContext(HitReason r, Slot* s) : reason(r) {
+HitContext::HitContext(HitReason r, Slot* s) : reason(r), serial(NextHitContextSerial()) {
     if (s) group.emplace_back(s);
     Project::onHitSolution().Invoke(*this);
 }

@@ -216,6 +216,11 @@ Routine MatchThreeSwapRule::SwapByPlayerRoutine(Slot* aSlot, Slot* bSlot) {
             co_return;
         }
         ExchangeChips(a.get(), b.get(), false);
+        // The swap carried both chips: they rest in their new slots, though their own motion saw
+        // them moved and marked them falling. A falling chip lies in no line, so without this a
+        // universal chip swapped with a chip its line needs would find no match.
+        for (IChip* chip : {chipA.get(), chipB.get()})
+            if (chip) chip->falling = false;
         if (auto s = MatchAnaliz(a.get())) solutions.push_back(std::move(*s));
         if (auto s = MatchAnaliz(b.get())) solutions.push_back(std::move(*s));
 

@@ -228,8 +228,23 @@ void Checker::CheckBigObjects() {
         const pugi::xml_node at = At(nodes, i);
         if (sizeValid_ && !InField(big.position))
             Error(at, "big outside", fmt::format("big object at {} is outside the field {}", big.position.ToString(), FieldText()));
-        if (!pieces_.count(big.content.name))
+        if (!pieces_.count(big.content.name)) {
             Error(at, "piece " + big.content.name, fmt::format("piece \"{}\" is not a prototype", big.content.name));
+            continue;
+        }
+        // Every cell the object covers needs a slot, or the game leaves the object out.
+        const auto* shape = dynamic_cast<const IBigObject*>(Content::GetPrefab<ISlotContent>(big.content.name));
+        if (!shape) continue;
+        for (const int2& offset : shape->Shape()) {
+            const int2 cell = big.position + offset;
+            const bool slotThere = std::any_of(design_.slots.begin(), design_.slots.end(),
+                                               [cell](const SlotSettings& s) { return s.position == cell; });
+            if (slotThere) continue;
+            Error(at, "big without slot",
+                  fmt::format("big object \"{}\" at {} covers {}, which has no slot", big.content.name,
+                              big.position.ToString(), cell.ToString()));
+            break;
+        }
     }
 }
 

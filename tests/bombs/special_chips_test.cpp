@@ -13,6 +13,7 @@
 #include "bombs/node_bomb.h"
 #include "bombs/special_chips.h"
 #include "level/level_assistant.h"
+#include "rules/match_three_swap_rule.h"
 #include "session/goals/flood_goal.h"
 
 namespace cascade::testing {
@@ -167,6 +168,25 @@ TEST_F(BombFixture, ASavedSessionWithBombsResumesWithTheSameBombsColoursAndCount
     session = resumed;
     ASSERT_TRUE(RunFramesToEnd(Host(), field->CreateField()));
     EXPECT_EQ(BombFieldText(), saved);
+}
+
+}  // namespace
+}  // namespace cascade::testing
+
+namespace cascade::testing {
+namespace {
+
+// A pearl swapped with a chip its line needs: the swap matches, though both chips were carried and
+// their own motion saw them move.
+TEST_F(BombFixture, APearlSwappedIntoALineThatNeedsTheOtherChipMatches) {
+    BuildRows({"GBY", "RPS"}, "", "SwapRule");
+    auto* swap = dynamic_cast<MatchThreeSwapRule*>(rule);
+    ASSERT_NE(swap, nullptr);
+    session->isPlaying = true;
+    const int swaps = session->swapEvent;
+    ASSERT_TRUE(RunToEnd(Host(), swap->SwapByPlayerRoutine(At(0, 0), At(1, 0))));
+    EXPECT_NE(session->swapEvent, swaps) << "the swap was taken";
+    EXPECT_EQ(dynamic_cast<Pearl*>(ChipAt(1, 0)), nullptr) << "the pearl did not swing back";
 }
 
 }  // namespace
