@@ -146,7 +146,8 @@ void BM_BuildField12x12(benchmark::State& state) {
 BENCHMARK(BM_BuildField12x12)->Unit(benchmark::kMicrosecond);
 
 // Whole games of a shipped level, seed after seed; the bomb figures say how many bombs each game
-// made, set off and mixed. Level 20 places every kind of bomb and is the heaviest in bombs.
+// made, set off and mixed. Level 20 places every kind of bomb and is the heaviest in bombs; 28 (lava
+// and ice spreading), 29 (rivers and water) and 31 (every blocker) run end-of-move reactions.
 void AutoplayBench(benchmark::State& state, const std::function<void(GameWorld&)>& prepare) {
     std::uint64_t seed = 1;
     double simulated = 0.0;
@@ -170,7 +171,7 @@ void AutoplayBench(benchmark::State& state, const std::function<void(GameWorld&)
 }
 
 void BM_AutoplayLevel(benchmark::State& state) { AutoplayBench(state, {}); }
-BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Arg(7)->Arg(10)->Arg(11)->Arg(16)->Arg(20)->Arg(28)->Arg(29)->Arg(31)->Unit(benchmark::kMillisecond);
 
 
 }  // namespace
