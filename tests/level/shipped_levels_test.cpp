@@ -1,4 +1,6 @@
 // Every level shipped in data/ reads, writes back identically, and builds its field.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "level/level_assistant.h"
@@ -48,7 +50,13 @@ TEST_F(ShippedLevels, EveryFieldBuilds) {
         const FieldCheckResult result = CheckField(world, design);
         EXPECT_TRUE(result.ok) << result.error;
         EXPECT_EQ(result.slots, static_cast<int>(design.slots.size()));
-        EXPECT_EQ(result.chips, result.slots) << "every starter slot starts with a chip";
+        // Every slot the design gives a chip starts with one (blockers such as the sandwich hold none,
+        // and a big object's cells may be left empty).
+        int designed = 0;
+        for (const SlotSettings& slot : design.slots)
+            designed += std::any_of(slot.content.begin(), slot.content.end(),
+                                    [](const SlotContent& c) { return c.type == SlotContent::Type::Chip; });
+        EXPECT_EQ(result.chips, designed);
     }
 }
 
