@@ -70,7 +70,9 @@ bool Covers(SurfaceLook look, const Slot& slot) {
     }
 }
 
-void Dress(SlotRenderer& surface, const render::Atlas& atlas, SurfaceLook look) {
+}  // namespace
+
+void DressBlockerSurface(SlotRenderer& surface, const render::Atlas& atlas, SurfaceLook look) {
     const Placement place = PlacementOf(look);
     surface.material = std::make_shared<Material>(Material{"BlockerSurface", render::kAtlasTexture});
     surface.rewriteMaterial = true;
@@ -96,6 +98,8 @@ void PointAtAtlas(Mesh& mesh, const render::Atlas& atlas, SurfaceLook look) {
         mesh.uv0[i] = piece.x < 0.0f ? centre : piece;
     }
 }
+
+namespace {
 
 // A colour per teleport pair, so the eye matches an entrance with its exit.
 constexpr std::array<Color, 5> kPairColors{{{1.0f, 0.85f, 0.3f, 1.0f},
@@ -149,7 +153,7 @@ void BlockerSurfaces::Refresh() {
         if (cells == cells_[i] && (surfaces_[i] || cells.empty())) continue;
         if (!surfaces_[i]) {
             surfaces_[i] = folder->AddChild(std::string(art::kSurfaceNames[i][0]))->AddPart<SlotRenderer>();
-            Dress(*surfaces_[i], *atlas, look);
+            DressBlockerSurface(*surfaces_[i], *atlas, look);
         }
         cells_[i] = cells;
         surfaces_[i]->Rebuild(std::move(cells));
@@ -200,7 +204,7 @@ void BlockerSurfaces::RebuildTeleportMarks(Node* folder) {
             Node* dot = marks->AddChild("Dot");
             auto* sprite = dot->AddPart<Sprite>();
             sprite->picture = std::string(art::names::kParticle);
-            sprite->size = {0.16f * s, 0.16f * s};
+            sprite->size = {0.22f * s, 0.22f * s};
             sprite->color = {hue.r, hue.g, hue.b, 0.0f};
             sprite->sortingLayerID = layers::kMarkers;
             sprite->sortingOrder = 0;
@@ -223,7 +227,7 @@ void BlockerSurfaces::Animate() {
             t = 0.12f + 0.76f * t;
             const Vector2 at = trail.from + (trail.to - trail.from) * t;
             dot->SetPosition({at.x, at.y, 0.0f});
-            if (auto* sprite = dot->GetPart<Sprite>()) sprite->color.a = 0.55f * std::sin(3.14159265f * t);
+            if (auto* sprite = dot->GetPart<Sprite>()) sprite->color.a = 0.8f * std::sin(3.14159265f * t);
         }
     }
     // Each river's chevrons drift a third of a cell along the flow, fading in and out.

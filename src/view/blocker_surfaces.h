@@ -21,6 +21,12 @@ namespace cascade {
 
 class SlotRenderer;
 class WorldText;
+class Mesh;
+
+// Gives a renderer the look's layer, rim, inset and atlas pieces.
+void DressBlockerSurface(SlotRenderer& surface, const render::Atlas& atlas, art::SurfaceLook look);
+// Points the surface's own vertices at the look's fill picture (the rim pieces already read the atlas).
+void PointAtAtlas(Mesh& mesh, const render::Atlas& atlas, art::SurfaceLook look);
 
 class BlockerSurfaces : public Part {
     CASCADE_PART(BlockerSurfaces)

@@ -46,7 +46,8 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     Node* view = scene.CreateNode("FieldView");
     field_ = view->AddPart<FieldView>();
     field_->atlas = &atlas_;
-    view->AddPart<BlockerSurfaces>()->atlas = &atlas_;
+    surfaces_ = view->AddPart<BlockerSurfaces>();
+    surfaces_->atlas = &atlas_;
     hud_ = view->AddPart<FieldHud>();
     effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
     if (Node* feedback = Content::GetItem("Feedback")) feedback_ = feedback->GetPart<Feedback>();
