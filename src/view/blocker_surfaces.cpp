@@ -230,16 +230,17 @@ void BlockerSurfaces::Animate() {
             if (auto* sprite = dot->GetPart<Sprite>()) sprite->color.a = 0.8f * std::sin(3.14159265f * t);
         }
     }
-    // Each river's chevrons drift a third of a cell along the flow, fading in and out.
+    // Each river's chevrons cross from its cell into the next one, through the gap between the chips,
+    // brightest on the border.
     const float s = SlotSpacing();
     for (const Slot* slot : Slot::all()) {
         const River* river = slot->GetModifier<River>();
         Node* flow = river ? river->flow.get() : nullptr;
         if (!flow) continue;
-        const float shift = (phase - 0.5f) * 0.34f * s;
+        const float shift = (0.2f + 0.6f * phase) * s;
         flow->SetLocalPosition({shift * static_cast<float>(Utils::X(river->moveDirection)),
                                 shift * static_cast<float>(Utils::Y(river->moveDirection)), 0.0f});
-        if (auto* sprite = flow->GetPart<Sprite>()) sprite->color.a = 0.25f + 0.75f * std::sin(3.14159265f * phase);
+        if (auto* sprite = flow->GetPart<Sprite>()) sprite->color.a = 0.4f + 0.6f * std::sin(3.14159265f * phase);
     }
 }
 
