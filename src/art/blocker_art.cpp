@@ -135,8 +135,8 @@ void PaintDirt(Canvas& canvas, int layer) {
     const std::array<Vector2, 6> lumps{{{32.0f, 34.0f}, {94.0f, 38.0f}, {60.0f, 94.0f}, {98.0f, 96.0f}, {30.0f, 90.0f}, {64.0f, 60.0f}}};
     for (int i = 0; i < 2 * std::clamp(layer, 1, 3); ++i) {
         const Vector2 at = lumps[static_cast<std::size_t>(i)];
-        canvas.Fill(Path().AddCircle(at, 9.0f), Paint::Solid(lump));
-        canvas.Fill(Path().AddCircle({at.x - 3.0f, at.y - 3.0f}, 3.0f), Paint::Solid(Hex(0xE8C890, 0.35f)));
+        canvas.Fill(Path().AddCircle(at, 13.0f), Paint::Solid(lump));
+        canvas.Fill(Path().AddCircle({at.x - 4.0f, at.y - 4.0f}, 4.0f), Paint::Solid(Hex(0xE8C890, 0.35f)));
     }
 }
 
