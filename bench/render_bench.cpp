@@ -52,8 +52,9 @@ void FrameAndDrawList(benchmark::State& state) {
     state.counters["draw_calls"] = frames ? static_cast<double>(calls) / static_cast<double>(frames) : 0.0;
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
 }
-// Level 6 is 9 x 9 with walls, level 7 the largest field (10 x 10).
-BENCHMARK(FrameAndDrawList)->Arg(6)->Arg(7)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Level 6 is 9 x 9 with walls, level 7 the largest field (10 x 10), level 31 every kind of blocker
+// surface (ice, dirt layers, water) rebuilt as they break and spread.
+BENCHMARK(FrameAndDrawList)->Arg(6)->Arg(7)->Arg(31)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The same frame with blasts going off over the resting 10 x 10 field: two 3x3 blasts, a cross of ray
 // lines, the two-ring mix's shock ring, a dynamite's fireball and a rocket's landing, set off again

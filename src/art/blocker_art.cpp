@@ -87,13 +87,12 @@ void PaintIngredientHolder(Canvas& canvas) {
 }
 
 void PaintIce(Canvas& canvas) {
-    const Path tile = Tile(4.0f, 16.0f);
-    canvas.Fill(tile, Paint::Linear({0.0f, 0.0f}, {128.0f, 128.0f}, {{0.0f, Hex(0xE8F8FF, 0.85f)}, {1.0f, Hex(0x8CCBF0, 0.7f)}}));
-    canvas.Stroke(tile, Paint::Solid(Hex(0xFFFFFF, 0.95f)), 5.0f);
+    // Frost glints over the ice surface; the surface itself is drawn under all ice cells as one.
     const Paint frost = Paint::Solid(Hex(0xFFFFFF, 0.9f));
-    canvas.Stroke(Path().MoveTo({20.0f, 30.0f}).LineTo({44.0f, 20.0f}), frost, 4.0f);
-    canvas.Stroke(Path().MoveTo({84.0f, 108.0f}).LineTo({108.0f, 92.0f}), frost, 4.0f);
-    canvas.Stroke(Path().MoveTo({22.0f, 52.0f}).LineTo({52.0f, 22.0f}), frost, 3.0f);
+    canvas.Stroke(Path().MoveTo({22.0f, 40.0f}).LineTo({40.0f, 22.0f}), frost, 5.0f);
+    canvas.Stroke(Path().MoveTo({22.0f, 60.0f}).LineTo({60.0f, 22.0f}), Paint::Solid(Hex(0xFFFFFF, 0.6f)), 3.0f);
+    canvas.Stroke(Path().MoveTo({88.0f, 106.0f}).LineTo({106.0f, 88.0f}), frost, 4.0f);
+    Gloss(canvas, {38.0f, 36.0f}, {14.0f, 9.0f}, 0.5f);
 }
 
 void PaintLock(Canvas& canvas) {
@@ -118,26 +117,27 @@ void PaintSandwichLayer(Canvas& canvas) {
 }
 
 void PaintUndead(Canvas& canvas) {
-    // A block of dark slate with a pale rune: nothing breaks it.
-    const Path tile = Tile(4.0f, 12.0f);
-    canvas.Fill(tile, Paint::Linear({0.0f, 0.0f}, {0.0f, 128.0f}, {{0.0f, Hex(0x4A4560)}, {1.0f, Hex(0x221E30)}}));
-    canvas.Stroke(tile, Paint::Solid(kInk), 5.0f);
+    // A pale rune carved into the slate surface: nothing breaks it.
+    const Paint groove = Paint::Solid(Hex(0x0C0A14, 0.8f));
     const Paint rune = Paint::Solid(Hex(0xA8F0C8, 0.9f));
-    canvas.Stroke(Path().MoveTo({64.0f, 26.0f}).LineTo({64.0f, 102.0f}), rune, 6.0f);
-    canvas.Stroke(Path().MoveTo({40.0f, 46.0f}).LineTo({88.0f, 82.0f}), rune, 6.0f);
-    canvas.Stroke(Path().MoveTo({88.0f, 46.0f}).LineTo({40.0f, 82.0f}), rune, 6.0f);
+    for (const Paint* p : {&groove, &rune}) {
+        const float w = p == &groove ? 11.0f : 6.0f;
+        canvas.Stroke(Path().MoveTo({64.0f, 30.0f}).LineTo({64.0f, 98.0f}), *p, w);
+        canvas.Stroke(Path().MoveTo({42.0f, 48.0f}).LineTo({86.0f, 80.0f}), *p, w);
+        canvas.Stroke(Path().MoveTo({86.0f, 48.0f}).LineTo({42.0f, 80.0f}), *p, w);
+    }
 }
 
 void PaintDirt(Canvas& canvas, int layer) {
-    // Each layer darker, and with more lumps on top.
-    const std::array<Color, 3> tone{{Hex(0xB08A5A, 0.8f), Hex(0x8A6236, 0.88f), Hex(0x5E3E1E, 0.95f)}};
-    const Color base = tone[static_cast<std::size_t>(std::clamp(layer, 1, 3) - 1)];
-    const Path tile = Tile(2.0f, 14.0f);
-    canvas.Fill(tile, Paint::Solid(base));
-    canvas.Stroke(tile, Paint::Solid(Hex(0x3A2410, 0.9f)), 4.0f);
-    const std::array<Vector2, 6> lumps{{{30.0f, 30.0f}, {96.0f, 36.0f}, {60.0f, 96.0f}, {100.0f, 98.0f}, {28.0f, 90.0f}, {64.0f, 56.0f}}};
-    for (int i = 0; i < 2 * std::clamp(layer, 1, 3); ++i)
-        canvas.Fill(Path().AddCircle(lumps[static_cast<std::size_t>(i)], 11.0f), Paint::Solid(Mix(base, Hex(0x2A1808), 0.45f)));
+    // Lumps over the dirt surface, more with each layer (the surfaces of the layers stack beneath).
+    const std::array<Color, 3> tone{{Hex(0x7A5630, 0.9f), Hex(0x4E3218, 0.92f), Hex(0x2C1A08, 0.95f)}};
+    const Color lump = tone[static_cast<std::size_t>(std::clamp(layer, 1, 3) - 1)];
+    const std::array<Vector2, 6> lumps{{{32.0f, 34.0f}, {94.0f, 38.0f}, {60.0f, 94.0f}, {98.0f, 96.0f}, {30.0f, 90.0f}, {64.0f, 60.0f}}};
+    for (int i = 0; i < 2 * std::clamp(layer, 1, 3); ++i) {
+        const Vector2 at = lumps[static_cast<std::size_t>(i)];
+        canvas.Fill(Path().AddCircle(at, 13.0f), Paint::Solid(lump));
+        canvas.Fill(Path().AddCircle({at.x - 4.0f, at.y - 4.0f}, 4.0f), Paint::Solid(Hex(0xE8C890, 0.35f)));
+    }
 }
 
 void PaintGlass(Canvas& canvas, int layer) {
@@ -153,11 +153,13 @@ void PaintGlass(Canvas& canvas, int layer) {
 }
 
 void PaintRiver(Canvas& canvas) {
-    // Blue water with two chevrons pointing along +x: the flow.
-    canvas.Fill(Path().AddRect({0.0f, 0.0f}, {128.0f, 128.0f}), Paint::Linear({0.0f, 0.0f}, {0.0f, 128.0f}, {{0.0f, Hex(0x5AB4F0, 0.75f)}, {1.0f, Hex(0x2A78C8, 0.75f)}}));
+    // Two chevrons pointing along +x: the flow, drifting over the river's surface.
+    const Paint shade = Paint::Solid(Hex(0x0B356E, 0.45f));
     const Paint chevron = Paint::Solid(Hex(0xFFFFFF, 0.85f));
-    for (float x : {38.0f, 78.0f})
-        canvas.Stroke(Path().MoveTo({x, 36.0f}).LineTo({x + 22.0f, 64.0f}).LineTo({x, 92.0f}), chevron, 8.0f);
+    for (float x : {34.0f, 70.0f}) {
+        canvas.Stroke(Path().MoveTo({x, 40.0f}).LineTo({x + 20.0f, 64.0f}).LineTo({x, 88.0f}), shade, 12.0f);
+        canvas.Stroke(Path().MoveTo({x, 40.0f}).LineTo({x + 20.0f, 64.0f}).LineTo({x, 88.0f}), chevron, 7.0f);
+    }
 }
 
 void PaintBoat(Canvas& canvas) {
@@ -167,10 +169,10 @@ void PaintBoat(Canvas& canvas) {
 }
 
 void PaintWater(Canvas& canvas) {
-    canvas.Fill(Path().AddRect({0.0f, 0.0f}, {128.0f, 128.0f}), Paint::Linear({0.0f, 0.0f}, {0.0f, 128.0f}, {{0.0f, Hex(0x3CC8E0, 0.55f)}, {1.0f, Hex(0x1A6EA8, 0.75f)}}));
-    const Paint wave = Paint::Solid(Hex(0xFFFFFF, 0.7f));
-    for (float y : {40.0f, 84.0f})
-        canvas.Stroke(Path().MoveTo({10.0f, y}).QuadTo({32.0f, y - 12.0f}, {54.0f, y}).QuadTo({76.0f, y + 12.0f}, {98.0f, y}).QuadTo({108.0f, y - 6.0f}, {118.0f, y}), wave, 5.0f);
+    // Ripples over the water's surface.
+    const Paint wave = Paint::Solid(Hex(0xFFFFFF, 0.55f));
+    for (float y : {44.0f, 88.0f})
+        canvas.Stroke(Path().MoveTo({20.0f, y}).QuadTo({36.0f, y - 10.0f}, {52.0f, y}).QuadTo({68.0f, y + 10.0f}, {84.0f, y}).QuadTo({96.0f, y - 6.0f}, {108.0f, y}), wave, 4.0f);
 }
 
 void PaintTeleport(Canvas& canvas, bool exit) {

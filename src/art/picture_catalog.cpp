@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "art/blocker_art.h"
 #include "art/bomb_art.h"
@@ -13,6 +14,7 @@
 #include "art/field_art.h"
 #include "art/marker_art.h"
 #include "art/picture_names.h"
+#include "art/surface_art.h"
 
 namespace cascade::art {
 namespace {
@@ -94,14 +96,37 @@ constexpr std::array kPictures = {
     PictureSpec{n::kGummyBear, kBearWidth, kBearHeight, PaintGummyBear},
 };
 
+template <std::size_t I>
+void PaintSurface(Canvas& c) {
+    PaintSurfacePiece(c, static_cast<SurfaceLook>(I / kSurfacePieces), static_cast<SurfacePiece>(I % kSurfacePieces));
+}
+
+// Every look's fill and rim pieces, after the hand-listed pictures.
+template <std::size_t... I>
+constexpr auto WithSurfaces(std::index_sequence<I...>) {
+    constexpr std::size_t kHand = kPictures.size();
+    const auto surface = [](std::size_t i) {
+        const auto look = static_cast<SurfaceLook>(i / kSurfacePieces);
+        const auto piece = static_cast<SurfacePiece>(i % kSurfacePieces);
+        const int size = piece == SurfacePiece::Fill ? kSurfaceFillSize : kSurfacePieceSize;
+        return PictureSpec{SurfacePictureName(look, piece), size, size, nullptr};
+    };
+    std::array<PictureSpec, kHand + sizeof...(I)> all{};
+    for (std::size_t i = 0; i < kHand; ++i) all[i] = kPictures[i];
+    ((all[kHand + I] = surface(I), all[kHand + I].paint = &PaintSurface<I>), ...);
+    return all;
+}
+
+constexpr auto kAllPictures = WithSurfaces(std::make_index_sequence<kSurfaceLooks * kSurfacePieces>{});
+
 }  // namespace
 
 std::span<const PictureSpec> Pictures() {
-    return kPictures;
+    return kAllPictures;
 }
 
 const PictureSpec* FindPicture(std::string_view name) {
-    for (const PictureSpec& spec : kPictures) {
+    for (const PictureSpec& spec : kAllPictures) {
         if (spec.name == name) return &spec;
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #include "view/field_view.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "field/slot_renderer.h"
 #include "field/wall.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/sprite.h"
+#include "platform/render/world_text.h"
+#include "session/session_info.h"
 #include "platform/scene/node.h"
 #include "view/draw_layers.h"
 
@@ -30,21 +35,10 @@ void DressSurface(SlotRenderer& surface, const render::Atlas& atlas) {
     surface.rewriteMaterial = true;
     surface.sorting = {layers::kFieldBackground, 0};
     surface.sizeLeft = surface.sizeRight = surface.sizeTop = surface.sizeBottom = kFrameWidth;
-    // The builder names a piece for the side of the outline it lies against (a strip along the top
-    // edge takes BB, the corner beyond a top-right corner takes oBR); the art names it for where it
-    // lies around the field. Each takes the art's mirror image.
-    surface.oTL = PictureRect(atlas, n::kOuterBottomLeft);
-    surface.oTR = PictureRect(atlas, n::kOuterBottomRight);
-    surface.oBL = PictureRect(atlas, n::kOuterTopLeft);
-    surface.oBR = PictureRect(atlas, n::kOuterTopRight);
-    surface.iTL = PictureRect(atlas, n::kInnerTopRight);
-    surface.iTR = PictureRect(atlas, n::kInnerTopLeft);
-    surface.iBL = PictureRect(atlas, n::kInnerBottomRight);
-    surface.iBR = PictureRect(atlas, n::kInnerBottomLeft);
-    surface.BL = PictureRect(atlas, n::kBorderRight);
-    surface.BR = PictureRect(atlas, n::kBorderLeft);
-    surface.BT = PictureRect(atlas, n::kBorderBottom);
-    surface.BB = PictureRect(atlas, n::kBorderTop);
+    CutFramePieces(surface, atlas,
+                   {{"", n::kBorderTop, n::kBorderBottom, n::kBorderLeft, n::kBorderRight, n::kOuterTopLeft,
+                     n::kOuterTopRight, n::kOuterBottomLeft, n::kOuterBottomRight, n::kInnerTopLeft,
+                     n::kInnerTopRight, n::kInnerBottomLeft, n::kInnerBottomRight}});
 }
 
 void DressWalls(BorderRenderer& walls, const render::Atlas& atlas) {
@@ -63,7 +57,36 @@ void DressWalls(BorderRenderer& walls, const render::Atlas& atlas) {
     walls.cR = upward(n::kWallCap, false);
 }
 
+// How far above the window's top edge a piece fades out, in slot widths.
+constexpr float kFadeReach = 0.5f;
+
 }  // namespace
+
+void CutFramePieces(SlotRenderer& surface, const render::Atlas& atlas, const FrameNames& names) {
+    using P = art::SurfacePiece;
+    const auto rect = [&](P piece) { return PictureRect(atlas, names[static_cast<std::size_t>(piece)]); };
+    // The builder names a piece for the side of the outline it lies against (a strip along the top
+    // edge takes BB, the corner beyond a top-right corner takes oBR); the art names it for where it
+    // lies around the surface. Each takes the art's mirror image.
+    surface.oTL = rect(P::oBL);
+    surface.oTR = rect(P::oBR);
+    surface.oBL = rect(P::oTL);
+    surface.oBR = rect(P::oTR);
+    surface.iTL = rect(P::iTR);
+    surface.iTR = rect(P::iTL);
+    surface.iBL = rect(P::iBR);
+    surface.iBR = rect(P::iBL);
+    surface.BL = rect(P::BR);
+    surface.BR = rect(P::BL);
+    surface.BT = rect(P::BB);
+    surface.BB = rect(P::BT);
+}
+
+int VisibleTopRow() {
+    const SessionInfo* session = SessionInfo::current();
+    if (!session || session->activeArea().size.y <= 0) return std::numeric_limits<int>::max();
+    return session->activeArea().up();
+}
 
 Rect PictureRect(const render::Atlas& atlas, std::string_view name) {
     const render::AtlasRegion* region = atlas.Find(name);
@@ -77,13 +100,15 @@ void FieldView::Update() {
     Node* folder = field ? field->sceneFolder.get() : nullptr;
     const std::size_t count = Slot::allList().size();
     const auto walls = static_cast<std::size_t>(ILiveContent::Count<Wall>());
+    const int top = VisibleTopRow();
     if (folder != folder_.get()) {
         // A new field: the old meshes went (or go) with the old folder.
         surface_ = nullptr;
         walls_ = nullptr;
-    } else if (count == slotCount_ && walls == wallCount_) {
+    } else if (count == slotCount_ && walls == wallCount_ && top == topRow_) {
         return;
     }
+    topRow_ = top;
     folder_ = folder;
     slotCount_ = count;
     wallCount_ = walls;
@@ -101,7 +126,10 @@ void FieldView::Rebuild() {
         DressWalls(*walls_, *atlas);
     }
     std::vector<int2> cells;
-    for (const Slot* slot : Slot::all()) cells.push_back(slot->position);
+    // A deep level's rows above its window stay undrawn; those below show as a preview under the veil.
+    const int top = VisibleTopRow();
+    for (const Slot* slot : Slot::all())
+        if (slot->position.y <= top) cells.push_back(slot->position);
     surface_->Rebuild(std::move(cells));
     std::vector<int2> vertical, horizontal;
     for (const Wall* wall : ILiveContent::GetAll<Wall>()) {
@@ -109,6 +137,51 @@ void FieldView::Rebuild() {
         horizontal.insert(horizontal.end(), wall->horizontalWalls.begin(), wall->horizontalWalls.end());
     }
     walls_->Rebuild(std::move(vertical), std::move(horizontal));
+}
+
+}  // namespace cascade
+
+namespace cascade {
+
+void FieldView::FadeAboveWindow() {
+    faded_.clear();
+    const int top = VisibleTopRow();
+    if (top == std::numeric_limits<int>::max()) return;
+    const FieldAssistant* field = FieldAssistant::main();
+    Node* folder = field ? field->sceneFolder.get() : nullptr;
+    const std::vector<Slot*> slots = Slot::all();
+    if (!folder || slots.empty()) return;
+    // The window's top edge in world units, from any slot's place on the grid.
+    const float s = SlotSpacing();
+    const Slot* any = slots.front();
+    const float edge = any->node()->position().y + (static_cast<float>(top - any->position.y) + 0.5f) * s;
+    const float reach = kFadeReach * s;
+    const auto visit = [&](auto&& self, Node& node) -> void {
+        if (!node.activeSelf()) return;
+        const float above = node.position().y - edge;
+        if (above > 0.0f) {
+            const float keep = std::clamp(1.0f - above / reach, 0.0f, 1.0f);
+            for (const auto& part : node.parts()) {
+                if (auto* sprite = dynamic_cast<Sprite*>(part.get())) {
+                    faded_.push_back({Handle<Part>(sprite), sprite->color});
+                    sprite->color.a *= keep;
+                } else if (auto* text = dynamic_cast<WorldText*>(part.get())) {
+                    faded_.push_back({Handle<Part>(text), text->color});
+                    text->color.a *= keep;
+                }
+            }
+        }
+        for (const auto& child : node.children()) self(self, *child);
+    };
+    visit(visit, *folder);
+}
+
+void FieldView::RestoreFaded() {
+    for (const auto& [part, color] : faded_) {
+        if (auto* sprite = dynamic_cast<Sprite*>(part.get())) sprite->color = color;
+        else if (auto* text = dynamic_cast<WorldText*>(part.get())) text->color = color;
+    }
+    faded_.clear();
 }
 
 }  // namespace cascade

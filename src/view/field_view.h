@@ -4,7 +4,14 @@
 // field's folder and go with it.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "art/surface_art.h"
+#include "platform/math.h"
 
 #include "platform/render/atlas.h"
 #include "platform/scene/handle.h"
@@ -26,6 +33,12 @@ public:
     void Rebuild();
 
     SlotRenderer* surface() const { return surface_.get(); }
+
+    // Around building a frame's draw list: pieces above a deep level's window fade out over half a
+    // cell above its top edge (so nothing of the field shows over the frame's texts), then get their
+    // colours back.
+    void FadeAboveWindow();
+    void RestoreFaded();
     BorderRenderer* walls() const { return walls_.get(); }
 
 protected:
@@ -35,6 +48,8 @@ private:
     Handle<Node> folder_;
     std::size_t slotCount_ = 0;
     std::size_t wallCount_ = 0;
+    int topRow_ = 0;
+    std::vector<std::pair<Handle<Part>, Color>> faded_;
     Handle<SlotRenderer> surface_;
     Handle<BorderRenderer> walls_;
 };
@@ -42,5 +57,13 @@ private:
 // The rectangle of a picture as the mesh builders take it: corners (xMin, yMin) at the picture's
 // lower-left and (xMax, yMax) at its upper-right in texture coordinates.
 Rect PictureRect(const render::Atlas& atlas, std::string_view name);
+
+// The pictures of a surface's frame, indexed by art::SurfacePiece (the fill's entry is not used here).
+using FrameNames = std::array<std::string_view, art::kSurfacePieces>;
+// Gives the renderer the atlas areas of its strips and corners.
+void CutFramePieces(SlotRenderer& surface, const render::Atlas& atlas, const FrameNames& names);
+
+// The highest row drawn: a deep level's window top (rows above it are hidden); every row otherwise.
+int VisibleTopRow();
 
 }  // namespace cascade

@@ -8,6 +8,7 @@
 #include "platform/scene/node.h"
 #include "session/game_world.h"
 #include "ui/screen.h"
+#include "view/blocker_surfaces.h"
 #include "view/feedback.h"
 #include "view/field_effects.h"
 #include "view/field_hud.h"
@@ -45,6 +46,8 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     Node* view = scene.CreateNode("FieldView");
     field_ = view->AddPart<FieldView>();
     field_->atlas = &atlas_;
+    surfaces_ = view->AddPart<BlockerSurfaces>();
+    surfaces_->atlas = &atlas_;
     hud_ = view->AddPart<FieldHud>();
     effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
     if (Node* feedback = Content::GetItem("Feedback")) feedback_ = feedback->GetPart<Feedback>();
@@ -81,7 +84,10 @@ void GameView::BuildDrawList(render::DrawList& out) {
     const render::CameraView view = Camera();
     if (FieldHud* hud = hud_.get()) hud->Place(view);
     if (Feedback* feedback = feedback_.get()) feedback->Place(view.centre);
+    FieldView* field = field_.get();
+    if (field) field->FadeAboveWindow();
     builder_.Build(world_.scene(), view, out);
+    if (field) field->RestoreFaded();
 }
 
 }  // namespace cascade

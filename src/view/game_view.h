@@ -16,6 +16,7 @@ class GameWorld;
 class FieldArea;
 class FieldView;
 class FieldHud;
+class BlockerSurfaces;
 class FieldEffects;
 class GameCamera;
 class Feedback;
@@ -36,6 +37,7 @@ public:
 
     FieldView* field() const { return field_.get(); }
     FieldHud* hud() const { return hud_.get(); }
+    BlockerSurfaces* surfaces() const { return surfaces_.get(); }
     FieldEffects* effects() const { return effects_.get(); }
     Feedback* feedback() const { return feedback_.get(); }
 
@@ -50,6 +52,7 @@ private:
     Handle<FieldArea> rectangle_;
     Handle<FieldView> field_;
     Handle<FieldHud> hud_;
+    Handle<BlockerSurfaces> surfaces_;
     Handle<FieldEffects> effects_;
     Handle<Feedback> feedback_;
 };
