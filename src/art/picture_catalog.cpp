@@ -12,6 +12,7 @@
 #include "art/field_art.h"
 #include "art/marker_art.h"
 #include "art/picture_names.h"
+#include "art/ui_art.h"
 
 namespace cascade::art {
 namespace {
@@ -69,6 +70,20 @@ constexpr std::array kPictures = {
     PictureSpec{n::kDynamiteStick, kBombMarkSize, kBombMarkSize, PaintDynamiteStick},
     PictureSpec{n::kPearl, kBombMarkSize, kBombMarkSize, PaintPearl},
     PictureSpec{n::kLifeBuoy, kBombMarkSize, kBombMarkSize, PaintLifeBuoy},
+
+    PictureSpec{n::kUiPanel, kUiFrameSize, kUiFrameSize, PaintUiPanel},
+    PictureSpec{n::kUiButton, kUiFrameSize, kUiFrameSize, PaintUiButton},
+    PictureSpec{n::kUiTrack, kUiTrackWidth, kUiTrackHeight, PaintUiTrack},
+    PictureSpec{n::kUiTrackFill, kUiTrackWidth, kUiTrackHeight, PaintUiTrackFill},
+    PictureSpec{n::kUiKnob, kUiKnobSize, kUiKnobSize, PaintUiKnob},
+    PictureSpec{n::kUiPill, kUiPillWidth, kUiPillHeight, PaintUiPill},
+    PictureSpec{n::kUiStar, kUiIconSize, kUiIconSize, PaintUiStar},
+    PictureSpec{n::kUiStarEmpty, kUiIconSize, kUiIconSize, PaintUiStarEmpty},
+    PictureSpec{n::kUiHeart, kUiIconSize, kUiIconSize, PaintUiHeart},
+    PictureSpec{n::kUiGaugeRing, kUiGaugeSize, kUiGaugeSize, PaintUiGaugeRing},
+    PictureSpec{n::kUiGaugeFill, kUiGaugeSize, kUiGaugeSize, PaintUiGaugeFill},
+    PictureSpec{n::kUiNotch, kUiNotchSize, kUiNotchSize, PaintUiNotch},
+    PictureSpec{n::kUiCheck, kUiIconSize, kUiIconSize, PaintUiCheck},
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
-// FieldHud: the minimal in-game frame until the interface has its pages: moves left, score and each
-// goal's remaining count as world texts above the field, and the win or loss overlay with its two
-// buttons, "next" and "retry". It lays itself out over the camera's view before each drawn frame.
-// Every text is a DynamicLabel: the words are phrases of the player's language ("hud/moves", ...),
-// the numbers live values, so a language switch shows at once.
+// FieldHud: the win or loss overlay with its two buttons, "next" and "retry", until the interface
+// has its result pages (the top bar with moves, goals and score is the "FieldTopBar" canvas). It
+// lays itself out over the camera's view before each drawn frame. Its texts are DynamicLabels, so a
+// language switch shows at once.
 #pragma once
 
 #include <vector>
@@ -37,18 +36,12 @@ public:
     bool IsOverUI(Vector2 world) const;
 
 private:
-    struct Goal {
-        Handle<Sprite> icon;
-        Handle<WorldText> count;
-        Handle<DynamicLabel> label;
-    };
     struct ButtonBox {
         Vector2 centre, size;
         bool Contains(Vector2 p) const;
     };
 
     void Build();
-    void PlaceCounters(const render::CameraView& view, float unit);
     void PlaceOverlay(const render::CameraView& view, float unit);
     WorldText* AddText(Node* parent, const char* name, int layer);
     // A text showing the phrase for `key` (with `masks` filled), or with an empty key the template
@@ -57,9 +50,7 @@ private:
     Sprite* AddSprite(Node* parent, const char* name, int layer, int order);
 
     Overlay overlay_ = Overlay::None;
-    Handle<Node> root_, overlayRoot_;
-    Handle<WorldText> movesLabel_, moves_, scoreLabel_, score_, level_;
-    std::vector<Goal> goals_;
+    Handle<Node> overlayRoot_;
     Handle<Sprite> panel_, nextButton_, retryButton_;
     Handle<WorldText> title_, nextText_, retryText_;
     Handle<DynamicLabel> titleLabel_;

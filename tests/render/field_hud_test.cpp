@@ -1,5 +1,5 @@
-// The in-game frame as the completion bonuses see it: its moves counter is the tagged point their
-// flights start from.
+// The top bar as the completion bonuses see it: its moves counter is the tagged point their flights
+// start from, where it shows on screen.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include "core/content.h"
 #include "core/object_tag.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/world_text.h"
+#include "ui/toolkit/ui_text.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "session/bonuses.h"
@@ -34,7 +34,7 @@ TEST(FieldHud, TheBonusBombsFlyFromTheMovesCounterOnScreen) {
 
     Node* counter = ObjectTag::GetFirst("MovesCounter");
     ASSERT_NE(counter, nullptr) << "the frame tags its moves counter";
-    const WorldText* text = counter->GetPart<WorldText>();
+    const UiText* text = counter->GetPart<UiText>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, std::to_string(start.session->GetMovesCount()));
 
