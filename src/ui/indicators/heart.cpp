@@ -13,8 +13,9 @@ namespace cascade {
 CASCADE_REGISTER_PART(Heart, Part, [](auto& fields) { fields.Add("number", &Heart::number); })
 
 float Heart::Alpha(int number, int lives, bool full, float progression) {
-    if (full || number < lives) return 1.0f;
-    if (lives >= number) return std::clamp(progression, 0.0f, 1.0f);
+    // Hearts 1 to `lives` are held; the one after them is the life on its way.
+    if (full || number <= lives) return 1.0f;
+    if (number == lives + 1) return std::clamp(progression, 0.0f, 1.0f);
     return 0.0f;
 }
 

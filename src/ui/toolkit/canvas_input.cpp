@@ -58,9 +58,11 @@ bool CanvasInput::Route(UiCanvas& canvas, const PointerState& pointer) {
     bool took = false;
     if (pointer.began) {
         handler_ = nullptr;
+        held_ = false;
         Node* hit = canvas.node()->activeInHierarchy() ? HitTest(canvas, p) : nullptr;
         if (hit) {
             took = true;
+            held_ = true;
             pressPoint_ = p;
             if (IPointerHandler* handler = HandlerAt(hit)) {
                 handler_ = handler;
@@ -69,7 +71,11 @@ bool CanvasInput::Route(UiCanvas& canvas, const PointerState& pointer) {
         }
     }
     IPointerHandler* handler = handler_.get();
-    if (!handler) return took || (!pointer.began && IsOverUI(canvas, pointer.position) && pointer.pressed);
+    if (!handler) {
+        took = took || held_;
+        if (pointer.released || !pointer.pressed) held_ = false;
+        return took;
+    }
     took = true;
     if (pointer.pressed && !pointer.began) {
         auto* part = dynamic_cast<Part*>(handler);
@@ -87,6 +93,7 @@ bool CanvasInput::Route(UiCanvas& canvas, const PointerState& pointer) {
         const RectTransform* rt = part ? part->GetPart<RectTransform>() : nullptr;
         handler->PointerUp(p, rt && Inside(rt->rect, p));
         handler_ = nullptr;
+        held_ = false;
     }
     return took;
 }

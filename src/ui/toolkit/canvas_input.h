@@ -26,10 +26,12 @@ public:
     // The topmost node that takes presses under a canvas point, or null.
     static Node* HitTest(const UiCanvas& canvas, Vector2 canvasPoint);
 
-    bool capturing() const { return static_cast<bool>(handler_); }
+    // A press that began on the interface is held until it is let go.
+    bool capturing() const { return held_; }
 
 private:
     Handle<IPointerHandler> handler_;
+    bool held_ = false;
     Vector2 pressPoint_;
 };
 
