@@ -21,6 +21,8 @@
 #include "session/session_info.h"
 #include "session/goals/target_counter.h"
 #include "ui/indicators/target_panel.h"
+#include "ui/language_selector.h"
+#include "ui/toolkit/ui_text.h"
 #include "ui/toolkit/rect_transform.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
@@ -98,6 +100,30 @@ TEST(FieldTopBar, PressesOnTheBarStayOffTheFieldAndItsCountersShowTheGoals) {
         const Vector2 world = view.ScreenToWorld(centre);
         EXPECT_NEAR(counters[i]->node()->position().x, world.x, 1e-3f);
         EXPECT_NEAR(counters[i]->node()->position().y, world.y, 1e-3f);
+    }
+}
+
+TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {
+    GameWorld world(GameWorld::Options{}.WithSeed(3));
+    const render::Atlas atlas = art::BuildAtlas();
+    GameView view(world, atlas, {390.0f, 844.0f});
+    const LevelStart start = StartLevel(world, 20);
+    ASSERT_TRUE(start.session) << start.error;
+    render::DrawList list;
+    for (int language = 0; language < 2; ++language) {
+        view.BuildDrawList(list);
+        int texts = 0;
+        for (UiText* text : view.canvas()->node()->GetPartsInChildren<UiText>()) {
+            if (text->text.empty()) continue;
+            ++texts;
+            const RectTransform* rt = text->node()->GetPart<RectTransform>();
+            SCOPED_TRACE(text->node()->name() + ": " + text->text);
+            EXPECT_FALSE(text->overflowed());
+            EXPECT_LE(text->usedWidth(), rt->rect.width + 0.01f);
+            EXPECT_LE(text->usedHeight(), rt->rect.height + 0.01f);
+        }
+        EXPECT_GE(texts, 8);
+        SelectLanguage(+1);
     }
 }
 

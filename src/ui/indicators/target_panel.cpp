@@ -62,13 +62,21 @@ std::vector<TargetCounter*> TargetPanelPreview::EmitCounters() {
 void TargetPanel::Rebuild() {
     for (const auto& child : node()->children()) child->Destroy();
     const std::vector<TargetCounter*> counters = EmitCounters();
-    const float first = -spacing * 0.5f * static_cast<float>(counters.empty() ? 0 : counters.size() - 1);
+    // More counters than the panel's width holds at `spacing` are drawn smaller, closer together.
+    float step = spacing, scale = 1.0f;
+    const RectTransform* own = GetPart<RectTransform>();
+    const float width = own ? (own->rect.width > 0.0f ? own->rect.width : own->sizeDelta.x) : 0.0f;
+    if (width > 0.0f && step * static_cast<float>(counters.size()) > width) {
+        scale = width / (step * static_cast<float>(counters.size()));
+        step *= scale;
+    }
+    const float first = -step * 0.5f * static_cast<float>(counters.empty() ? 0 : counters.size() - 1);
     for (std::size_t i = 0; i < counters.size(); ++i) {
         Node* n = counters[i]->node();
         n->SetParent(node());
         n->SetLocalPosition({0.0f, 0.0f, 0.0f});
-        n->SetLocalScale({1.0f, 1.0f, 1.0f});
-        if (auto* rt = n->GetPart<RectTransform>()) rt->anchoredPosition = {first + spacing * static_cast<float>(i), 0.0f};
+        n->SetLocalScale({scale, scale, 1.0f});
+        if (auto* rt = n->GetPart<RectTransform>()) rt->anchoredPosition = {first + step * static_cast<float>(i), 0.0f};
         // The goals pushed their values after the counters were made.
         for (CounterText* text : n->GetPartsInChildren<CounterText>()) text->Refresh();
     }

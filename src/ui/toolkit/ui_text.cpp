@@ -44,6 +44,17 @@ Measured MeasureLines(const std::vector<RichLine>& lines, float size, float spac
 }  // namespace
 
 const std::vector<UiText::PlacedRun>& UiText::Arrange(const Rect& box, const render::TextMeasure& measure) {
+    if (arrangedWith_ == &measure && arrangedSize_ == fontSize && arrangedBox_ == box && arrangedText_ == text &&
+        arrangedAlignment_ == alignment && arrangedMin_ == minSize && arrangedSpacing_ == lineSpacing && arrangedFit_ == bestFit)
+        return placed_;
+    arrangedAlignment_ = alignment;
+    arrangedMin_ = minSize;
+    arrangedSpacing_ = lineSpacing;
+    arrangedFit_ = bestFit;
+    arrangedWith_ = &measure;
+    arrangedSize_ = fontSize;
+    arrangedBox_ = box;
+    arrangedText_ = text;
     placed_.clear();
     overflowed_ = false;
     std::vector<RichLine> lines = ParseRichText(text, fontSize);

@@ -46,6 +46,14 @@ public:
 
 private:
     std::vector<PlacedRun> placed_;
+    // What the kept arrangement was made from: the same text in the same box is not laid out again.
+    std::string arrangedText_;
+    Rect arrangedBox_;
+    float arrangedSize_ = -1.0f;
+    Vector2 arrangedAlignment_;
+    float arrangedMin_ = 0.0f, arrangedSpacing_ = 0.0f;
+    bool arrangedFit_ = false;
+    const render::TextMeasure* arrangedWith_ = nullptr;
     float fittedSize_ = 0.0f, usedWidth_ = 0.0f, usedHeight_ = 0.0f;
     bool overflowed_ = false;
 };
