@@ -135,9 +135,9 @@ public:
         // The interface sees the pointer before the field and keeps what lands on it.
         overInterface_ = !OverPanel() && view_->RoutePointer(pointer);
         FieldHud* hud = view_->hud();
-        if (hud && pointer.began && !OverPanel()) {
-            const FieldHud::Button button = hud->ButtonAt(point_);
-            if (button != FieldHud::Button::None) AudioAssistant::Shot(ButtonSound::kSoundName);
+        if (hud) {
+            // The overlay's buttons click through the interface (their ButtonSound plays the click).
+            const FieldHud::Button button = hud->TakeClicked();
             if (button == FieldHud::Button::Next) next_ = Next::NextLevel;
             if (button == FieldHud::Button::Retry) next_ = Next::Retry;
         }
@@ -188,7 +188,7 @@ private:
         control.IsOverUI = [this] {
             const FieldHud* hud = view_->hud();
             return OverPanel() || overInterface_ || view_->IsOverUI(window_.pointer().position) ||
-                   (hud && hud->IsOverUI(point_));
+                   (hud && hud->IsOverUI());
         };
     }
 

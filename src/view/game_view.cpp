@@ -81,6 +81,14 @@ void GameView::LayOutInterface() {
 }
 
 bool GameView::RoutePointer(const PointerState& pointer) {
+    // The result overlay covers everything while it shows.
+    if (FieldHud* hud = hud_.get(); hud && hud->IsOverUI()) {
+        UiCanvas* overlay = hud->canvas();
+        if (!overlay) return true;
+        hud->Place(Camera());
+        overlayInput_.Route(*overlay, pointer);
+        return true;
+    }
     UiCanvas* canvas = canvas_.get();
     if (!canvas || !canvas->node()->activeSelf()) return false;
     LayOutInterface();
@@ -88,6 +96,7 @@ bool GameView::RoutePointer(const PointerState& pointer) {
 }
 
 bool GameView::IsOverUI(Vector2 pixel) const {
+    if (const FieldHud* hud = hud_.get(); hud && hud->IsOverUI()) return true;
     const UiCanvas* canvas = canvas_.get();
     return canvas && canvas->node()->activeSelf() && (input_.capturing() || CanvasInput::IsOverUI(*canvas, pixel));
 }
@@ -126,6 +135,8 @@ void GameView::BuildDrawList(render::DrawList& out) {
     LayOutInterface();
     builder_.Build(world_.scene(), view, out);
     if (const UiCanvas* canvas = canvas_.get(); canvas && canvas->node()->activeSelf()) drawer_.Draw(*canvas, view, out);
+    if (FieldHud* hud = hud_.get(); hud && hud->IsOverUI())
+        if (const UiCanvas* overlay = hud->canvas()) drawer_.Draw(*overlay, view, out);
 }
 
 }  // namespace cascade

@@ -74,7 +74,7 @@ private:
     render::TextMeasure estimate_;
     const render::TextMeasure* measure_ = &estimate_;
     UiDrawer drawer_;
-    CanvasInput input_;
+    CanvasInput input_, overlayInput_;
     const SessionInfo* shownSession_ = nullptr;
 };
 

@@ -24,6 +24,7 @@
 #include "ui/language_selector.h"
 #include "ui/toolkit/ui_text.h"
 #include "ui/toolkit/rect_transform.h"
+#include "view/field_hud.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
 #include "view/level_start.h"
@@ -101,6 +102,46 @@ TEST(FieldTopBar, PressesOnTheBarStayOffTheFieldAndItsCountersShowTheGoals) {
         EXPECT_NEAR(counters[i]->node()->position().x, world.x, 1e-3f);
         EXPECT_NEAR(counters[i]->node()->position().y, world.y, 1e-3f);
     }
+}
+
+TEST(FieldHud, TheOverlaysButtonsTakeTheirPressesAndTheFieldGetsNone) {
+    GameWorld world(GameWorld::Options{}.WithSeed(3));
+    const render::Atlas atlas = art::BuildAtlas();
+    GameView view(world, atlas, {540.0f, 960.0f});
+    const LevelStart start = StartLevel(world, 1);
+    ASSERT_TRUE(start.session) << start.error;
+    FixedClock clock;
+    render::DrawList list;
+    view.hud()->ShowOverlay(FieldHud::Overlay::Won);
+    view.BuildDrawList(list);
+    world.scene().RunFrames(1, clock);
+    UiCanvas* overlay = view.hud()->canvas();
+    ASSERT_NE(overlay, nullptr);
+    const auto centreOf = [&](const char* path) {
+        const Rect& r = overlay->node()->Find(path)->GetPart<RectTransform>()->screenRect;
+        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    };
+    const auto tap = [&](Vector2 at) {
+        PointerState p;
+        p.position = at;
+        p.began = p.pressed = true;
+        EXPECT_TRUE(view.RoutePointer(p));
+        p.began = p.pressed = false;
+        p.released = true;
+        EXPECT_TRUE(view.RoutePointer(p));
+        return view.hud()->TakeClicked();
+    };
+    EXPECT_EQ(tap(centreOf("Panel/Next")), FieldHud::Button::Next);
+    EXPECT_EQ(view.hud()->TakeClicked(), FieldHud::Button::None) << "a click is taken once";
+    EXPECT_EQ(tap(centreOf("Panel/Retry")), FieldHud::Button::Retry);
+    // Anywhere else the veil keeps the press: no button, and never the field.
+    EXPECT_EQ(tap({270.0f, 480.0f - 300.0f}), FieldHud::Button::None);
+    EXPECT_TRUE(view.IsOverUI({270.0f, 480.0f}));
+    // After a loss "next" is gone and "retry" stands where it was.
+    const Vector2 nextAt = centreOf("Panel/Next");
+    view.hud()->ShowOverlay(FieldHud::Overlay::Lost);
+    view.BuildDrawList(list);
+    EXPECT_EQ(tap(nextAt), FieldHud::Button::Retry);
 }
 
 TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {

@@ -329,7 +329,6 @@ TEST_F(Labels, ALanguageSwitchRefreshesEveryVisibleLabelAndADestroyedOneLeavesTh
     render::DrawList list;
     view.BuildDrawList(list);
     Frames(1);
-    const auto text = [&](const char* path) { return scene.Find(path)->GetPart<WorldText>()->text; };
     const auto bar = [&](const char* path) { return scene.Find(path)->GetPart<UiText>()->text; };
     EXPECT_EQ(bar("FieldTopBar/Bar/MovesLabel"), "moves");
     EXPECT_EQ(bar("FieldTopBar/Bar/Gauge/ScoreLabel"), "score");
@@ -349,8 +348,8 @@ TEST_F(Labels, ALanguageSwitchRefreshesEveryVisibleLabelAndADestroyedOneLeavesTh
     // A hidden label shows the new language when it appears.
     view.hud()->ShowOverlay(FieldHud::Overlay::Lost);
     view.BuildDrawList(list);
-    EXPECT_EQ(text("FieldView/Overlay/Title"), "Keine Züge mehr");
-    EXPECT_EQ(text("FieldView/Overlay/RetryText"), "nochmal");
+    EXPECT_EQ(bar("ResultOverlay/Panel/Title"), "Keine Züge mehr");
+    EXPECT_EQ(bar("ResultOverlay/Panel/Retry/Label"), "nochmal");
 
     const std::size_t subscribers = ItemCounter::subscriberCount();
     own->node()->Destroy();
