@@ -1,6 +1,7 @@
 #include "ui/toolkit/rich_text.h"
 #include "platform/scene/node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -103,7 +104,8 @@ std::vector<RichLine> ParseRichText(std::string_view text, float fontSize) {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.kind == Token::Text || !paired[k]) add(t.text);
-        else if (t.kind == Token::Open) scales.push_back(scales.back() * t.scale);
+        // Nested shares multiply, kept within a hundredth and a hundred times the size.
+        else if (t.kind == Token::Open) scales.push_back(std::clamp(scales.back() * t.scale, 0.01f, 100.0f));
         else if (scales.size() > 1) scales.pop_back();
     }
     return lines;
