@@ -151,10 +151,13 @@ TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {
     const LevelStart start = StartLevel(world, 20);
     ASSERT_TRUE(start.session) << start.error;
     render::DrawList list;
+    view.hud()->ShowOverlay(FieldHud::Overlay::Won);
     for (int language = 0; language < 2; ++language) {
         view.BuildDrawList(list);
         int texts = 0;
-        for (UiText* text : view.canvas()->node()->GetPartsInChildren<UiText>()) {
+        std::vector<UiText*> all = view.canvas()->node()->GetPartsInChildren<UiText>();
+        for (UiText* text : view.hud()->canvas()->node()->GetPartsInChildren<UiText>()) all.push_back(text);
+        for (UiText* text : all) {
             if (text->text.empty()) continue;
             ++texts;
             const RectTransform* rt = text->node()->GetPart<RectTransform>();
@@ -163,7 +166,7 @@ TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {
             EXPECT_LE(text->usedWidth(), rt->rect.width + 0.01f);
             EXPECT_LE(text->usedHeight(), rt->rect.height + 0.01f);
         }
-        EXPECT_GE(texts, 8);
+        EXPECT_GE(texts, 11);
         SelectLanguage(+1);
     }
 }
