@@ -48,10 +48,13 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     field_ = view->AddPart<FieldView>();
     field_->atlas = &atlas_;
     hud_ = view->AddPart<FieldHud>();
+    if (UiCanvas* overlay = hud_->canvas()) builder_.SkipSubtree(overlay->node());
     effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
     if (Node* feedback = Content::GetItem("Feedback")) feedback_ = feedback->GetPart<Feedback>();
     if (Node* bar = Content::GetItem("FieldTopBar")) {
         canvas_ = bar->GetPart<UiCanvas>();
+        // The interface draws itself over the scene.
+        builder_.SkipSubtree(bar);
         // Shown once a session is in play.
         bar->SetActive(false);
     } else {

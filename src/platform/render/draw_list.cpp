@@ -139,8 +139,15 @@ void DrawListBuilder::Build(const Scene& scene, const CameraView& view, DrawList
     for (const Item& item : items_) Emit(item, out);
 }
 
+void DrawListBuilder::SkipSubtree(const Node* node) {
+    std::erase_if(skipped_, [](const Handle<Node>& n) { return !n; });
+    if (node) skipped_.emplace_back(const_cast<Node*>(node));
+}
+
 void DrawListBuilder::Collect(const Node& node) {
     if (!node.activeSelf() || node.isBeingDestroyed()) return;
+    for (const Handle<Node>& skipped : skipped_)
+        if (skipped.get() == &node) return;
     for (const auto& part : node.parts()) {
         if (!part->enabled()) continue;
         const auto sequence = static_cast<std::uint32_t>(items_.size());

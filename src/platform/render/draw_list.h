@@ -13,6 +13,7 @@
 
 #include "platform/render/atlas.h"
 #include "platform/render/camera_view.h"
+#include "platform/scene/handle.h"
 
 namespace cascade {
 class Scene;
@@ -105,6 +106,8 @@ public:
     explicit DrawListBuilder(const Atlas& atlas) : atlas_(&atlas) {}
 
     void Build(const Scene& scene, const CameraView& view, DrawList& out);
+    // A subtree that something else draws (the interface's canvases): its parts are not visited.
+    void SkipSubtree(const Node* node);
 
 private:
     struct Item {
@@ -130,6 +133,7 @@ private:
 
     const Atlas* atlas_;
     std::vector<Item> items_;
+    std::vector<Handle<Node>> skipped_;
     CameraView view_;
     double now_ = 0.0;
 };
