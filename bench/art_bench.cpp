@@ -29,6 +29,8 @@ BENCHMARK_CAPTURE(BM_PaintPicture, chip_purple, art::names::kChipPurple)->Unit(b
 BENCHMARK_CAPTURE(BM_PaintPicture, chip_green, art::names::kChipGreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintPicture, border_strip, art::names::kBorderTop)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintPicture, hint_ring, art::names::kHint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintPicture, ui_gauge_ring, art::names::kUiGaugeRing)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintPicture, ui_panel, art::names::kUiPanel)->Unit(benchmark::kMicrosecond);
 
 void BM_FillCircleSolid(benchmark::State& state) {
     Image image(128, 128);

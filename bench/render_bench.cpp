@@ -19,6 +19,8 @@
 #include "rules/level_rule.h"
 #include "session/game_world.h"
 #include "session/session_info.h"
+#include "platform/scene/node.h"
+#include "ui/toolkit/rect_transform.h"
 #include "view/game_view.h"
 #include "view/level_start.h"
 
@@ -55,6 +57,42 @@ void FrameAndDrawList(benchmark::State& state) {
 // Level 6 is 9 x 9 with walls, level 7 the largest field (10 x 10), level 31 every kind of blocker
 // surface (ice, dirt layers, water) rebuilt as they break and spread.
 BENCHMARK(FrameAndDrawList)->Arg(6)->Arg(7)->Arg(31)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The field page during the cascades of level 6, with the top bar (goal panel, score gauge and its
+// stars, the climbing score, hearts) shown (1) or hidden (0): the frame's update, the bar's layout
+// and the whole draw list, so the difference is what the interface costs a frame.
+void FieldPageCascade(benchmark::State& state) {
+    const bool withBar = state.range(0) != 0;
+    const render::Atlas atlas = art::BuildAtlas();
+    GameWorld world(GameWorld::Options{}.WithSeed(5));
+    GameView view(world, atlas, {540.0f, 960.0f});
+    const LevelStart start = StartLevel(world, 6);
+    if (!start.session) {
+        state.SkipWithError(start.error.c_str());
+        return;
+    }
+    FixedClock clock;
+    world.scene().RunUntil([&] { return WaitsForMove(*start.session); }, 60 * 60, clock);
+    render::DrawList list;
+    view.BuildDrawList(list);
+    if (!withBar && view.canvas()) view.canvas()->node()->SetActive(false);
+    std::unique_ptr<AIPlayer> player = AIPlayer::Create(*start.session);
+    if (player) start.session->rule->StartRoutine(player->Work(*start.session));
+    std::size_t calls = 0, frames = 0, texts = 0;
+    for (auto _ : state) {
+        world.scene().Frame(clock.NextFrameDelta());
+        if (!withBar && view.canvas()) view.canvas()->node()->SetActive(false);
+        view.BuildDrawList(list);
+        calls += list.drawCalls();
+        texts += list.texts.size();
+        ++frames;
+        benchmark::DoNotOptimize(list.vertices.data());
+        if (!start.session->rule || !start.session->rule->sessionRunning()) break;
+    }
+    state.counters["draw_calls"] = frames ? static_cast<double>(calls) / static_cast<double>(frames) : 0.0;
+    state.counters["texts"] = frames ? static_cast<double>(texts) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(FieldPageCascade)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The same frame with blasts going off over the resting 10 x 10 field: two 3x3 blasts, a cross of ray
 // lines, the two-ring mix's shock ring, a dynamite's fireball and a rocket's landing, set off again

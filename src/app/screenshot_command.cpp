@@ -15,6 +15,8 @@
 #include "app/language_option.h"
 #include "app/window_size.h"
 #include "platform/render/png_file.h"
+#include "view/field_hud.h"
+#include "view/game_view.h"
 #include "view/level_shot.h"
 
 namespace cascade {
@@ -26,6 +28,7 @@ struct ScreenshotOptions {
     std::string out;
     std::vector<std::string> place, hit, effect;
     std::optional<std::string> language;
+    std::string result;
 };
 
 // "X,Y" into the stage's cell; false when it is not two whole numbers.
@@ -90,6 +93,8 @@ int RunScreenshot(ScreenshotOptions& options) {
             std::fprintf(stderr, "cascade screenshot: level %d: %s\n", options.shot.level, error.c_str());
             return 1;
         }
+        if (options.result == "won") shot.view().hud()->ShowOverlay(FieldHud::Overlay::Won);
+        if (options.result == "lost") shot.view().hud()->ShowOverlay(FieldHud::Overlay::Lost);
         const render::Image image = shot.Render();
         render::WritePng(image, options.out);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -129,6 +134,8 @@ void RegisterScreenshotCommand(CLI::App& app) {
     cmd->add_option("--seed", options->shot.seed, "Seed of the game");
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");
     cmd->add_option("--lang", options->language, "Language of the texts: a code (en, de) or name (default English)");
+    cmd->add_option("--result", options->result, "Show the end-of-level overlay over the field: won or lost")
+        ->check(CLI::IsMember({"won", "lost"}));
     cmd->add_option("--out", options->out, "The PNG file to write")->required();
     AddCommandAction(cmd, [options] { return RunScreenshot(*options); });
 }

@@ -75,6 +75,7 @@ public:
         world_ = std::make_unique<GameWorld>(options);
         if (audio_) Audio::SetOutput(audio_);
         view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
+        view_->SetTextMeasure(renderer_);
         world_->scene().SetBackend(this);
         WireControl();
         if (resume && Resume()) return;
@@ -131,10 +132,12 @@ public:
         if (window_.resized()) view_->Resize(window_.drawableSize());
         const PointerState& pointer = window_.pointer();
         point_ = view_->ScreenToWorld(pointer.position);
+        // The interface sees the pointer before the field and keeps what lands on it.
+        overInterface_ = !OverPanel() && view_->RoutePointer(pointer);
         FieldHud* hud = view_->hud();
-        if (hud && pointer.began && !OverPanel()) {
-            const FieldHud::Button button = hud->ButtonAt(point_);
-            if (button != FieldHud::Button::None) AudioAssistant::Shot(ButtonSound::kSoundName);
+        if (hud) {
+            // The overlay's buttons click through the interface (their ButtonSound plays the click).
+            const FieldHud::Button button = hud->TakeClicked();
             if (button == FieldHud::Button::Next) next_ = Next::NextLevel;
             if (button == FieldHud::Button::Retry) next_ = Next::Retry;
         }
@@ -184,7 +187,8 @@ private:
         control.getPoint = [this] { return point_; };
         control.IsOverUI = [this] {
             const FieldHud* hud = view_->hud();
-            return OverPanel() || (hud && hud->IsOverUI(point_));
+            return OverPanel() || overInterface_ || view_->IsOverUI(window_.pointer().position) ||
+                   (hud && hud->IsOverUI());
         };
     }
 
@@ -289,6 +293,7 @@ private:
     std::shared_ptr<SessionInfo> session_;
     render::DrawList list_;
     Vector2 point_;
+    bool overInterface_ = false;
     FieldHud::Overlay result_ = FieldHud::Overlay::None;
     bool saveRemoved_ = false;
     int framesRun_ = 0;

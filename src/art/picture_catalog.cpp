@@ -15,6 +15,7 @@
 #include "art/marker_art.h"
 #include "art/picture_names.h"
 #include "art/surface_art.h"
+#include "art/ui_art.h"
 
 namespace cascade::art {
 namespace {
@@ -94,6 +95,19 @@ constexpr std::array kPictures = {
     PictureSpec{n::kTeleportExit, kBlockerSize, kBlockerSize, [](Canvas& c) { PaintTeleport(c, true); }},
     PictureSpec{n::kShell, kShellSize, kShellSize, PaintShell},
     PictureSpec{n::kGummyBear, kBearWidth, kBearHeight, PaintGummyBear},
+    PictureSpec{n::kUiPanel, kUiFrameSize, kUiFrameSize, PaintUiPanel},
+    PictureSpec{n::kUiButton, kUiFrameSize, kUiFrameSize, PaintUiButton},
+    PictureSpec{n::kUiTrack, kUiTrackWidth, kUiTrackHeight, PaintUiTrack},
+    PictureSpec{n::kUiTrackFill, kUiTrackWidth, kUiTrackHeight, PaintUiTrackFill},
+    PictureSpec{n::kUiKnob, kUiKnobSize, kUiKnobSize, PaintUiKnob},
+    PictureSpec{n::kUiPill, kUiPillWidth, kUiPillHeight, PaintUiPill},
+    PictureSpec{n::kUiStar, kUiIconSize, kUiIconSize, PaintUiStar},
+    PictureSpec{n::kUiStarEmpty, kUiIconSize, kUiIconSize, PaintUiStarEmpty},
+    PictureSpec{n::kUiHeart, kUiIconSize, kUiIconSize, PaintUiHeart},
+    PictureSpec{n::kUiGaugeRing, kUiGaugeSize, kUiGaugeSize, PaintUiGaugeRing},
+    PictureSpec{n::kUiGaugeFill, kUiGaugeSize, kUiGaugeSize, PaintUiGaugeFill},
+    PictureSpec{n::kUiNotch, kUiNotchSize, kUiNotchSize, PaintUiNotch},
+    PictureSpec{n::kUiCheck, kUiIconSize, kUiIconSize, PaintUiCheck},
 };
 
 template <std::size_t I>

@@ -53,6 +53,21 @@ inline constexpr std::string_view kHint = "hint_ring";     // soft glowing ring 
 inline constexpr std::string_view kWhite = "white";        // opaque white, for untextured fills
 inline constexpr std::string_view kParticle = "particle";  // soft white dot
 
+// The interface (ui_art.h): nine-slice frames, controls and indicators.
+inline constexpr std::string_view kUiPanel = "ui_panel";
+inline constexpr std::string_view kUiButton = "ui_button";
+inline constexpr std::string_view kUiTrack = "ui_track";
+inline constexpr std::string_view kUiTrackFill = "ui_track_fill";
+inline constexpr std::string_view kUiKnob = "ui_knob";
+inline constexpr std::string_view kUiPill = "ui_pill";
+inline constexpr std::string_view kUiStar = "ui_star";
+inline constexpr std::string_view kUiStarEmpty = "ui_star_empty";
+inline constexpr std::string_view kUiHeart = "ui_heart";
+inline constexpr std::string_view kUiGaugeRing = "ui_gauge_ring";
+inline constexpr std::string_view kUiGaugeFill = "ui_gauge_fill";
+inline constexpr std::string_view kUiNotch = "ui_notch";
+inline constexpr std::string_view kUiCheck = "ui_check";
+
 // Marks of the bombs over their chip picture, and the special chips (128 x 128, see bomb_art.h).
 inline constexpr std::string_view kBlastMark = "bomb_blast";      // round bomb with a lit fuse
 inline constexpr std::string_view kRayMark = "bomb_ray";          // double arrow, along +x

@@ -13,6 +13,7 @@
 #include "platform/scene/world_state.h"
 #include "session/session_info.h"
 #include "ui/item_counter.h"
+#include "ui/toolkit/ui_text.h"
 #include "ui/label_sources.h"
 #include "ui/localization_assistant.h"
 
@@ -181,9 +182,11 @@ void DynamicLabel::UpdateLabel() {
 }
 
 void DynamicLabel::Set(const std::string& value) {
-    WorldText* target = textMesh.get();
-    if (!target) return;
-    target->text = maxCharacters > 0 ? Utils::TruncateCharacters(value, static_cast<std::size_t>(maxCharacters)) : value;
+    const std::string shown =
+        maxCharacters > 0 ? Utils::TruncateCharacters(value, static_cast<std::size_t>(maxCharacters)) : value;
+    if (WorldText* target = textMesh.get()) target->text = shown;
+    // On the interface the text fits its box by itself; maxCharacters still bounds it.
+    if (UiText* target = GetPart<UiText>()) target->text = shown;
 }
 
 }  // namespace cascade

@@ -1,11 +1,8 @@
-// FieldHud: the minimal in-game frame until the interface has its pages: moves left, score and each
-// goal's remaining count as world texts above the field, and the win or loss overlay with its two
-// buttons, "next" and "retry". It lays itself out over the camera's view before each drawn frame.
-// Every text is a DynamicLabel: the words are phrases of the player's language ("hud/moves", ...),
-// the numbers live values, so a language switch shows at once.
+// FieldHud: the win or loss overlay over the field, until the interface has its result pages: the
+// "ResultOverlay" canvas (data/content/ui.xml) with a veil, the title, the stars the score earned
+// and two buttons, "next" and "retry". Its texts are DynamicLabels, so a language switch shows at
+// once; the buttons click through ButtonSound like any button of the interface.
 #pragma once
-
-#include <vector>
 
 #include "platform/render/camera_view.h"
 #include "platform/scene/handle.h"
@@ -15,9 +12,7 @@
 namespace cascade {
 
 class DynamicLabel;
-class Node;
-class Sprite;
-class WorldText;
+class UiCanvas;
 
 class FieldHud : public Part {
     CASCADE_PART(FieldHud)
@@ -25,45 +20,30 @@ public:
     enum class Overlay { None, Won, Lost };
     enum class Button { None, Next, Retry };
 
-    void ShowOverlay(Overlay overlay) { overlay_ = overlay; }
+    void ShowOverlay(Overlay overlay);
     Overlay overlay() const { return overlay_; }
 
-    // Reads the session and places every element for this view.
+    // Lays the overlay out for this view.
     void Place(const render::CameraView& view);
-    // The overlay's button under a world point.
-    Button ButtonAt(Vector2 world) const;
-    // A world point on an element that takes the press (the overlay's panel while it shows), so the
-    // field under it never sees the press.
-    bool IsOverUI(Vector2 world) const;
+    // The button clicked since the last call, once.
+    Button TakeClicked();
+    // While the overlay shows it covers the screen, so the field never sees a press.
+    bool IsOverUI() const { return overlay_ != Overlay::None; }
+    // The overlay's canvas, absent without the prototype.
+    UiCanvas* canvas();
+
+protected:
+    void OnDestroy() override;
 
 private:
-    struct Goal {
-        Handle<Sprite> icon;
-        Handle<WorldText> count;
-        Handle<DynamicLabel> label;
-    };
-    struct ButtonBox {
-        Vector2 centre, size;
-        bool Contains(Vector2 p) const;
-    };
-
     void Build();
-    void PlaceCounters(const render::CameraView& view, float unit);
-    void PlaceOverlay(const render::CameraView& view, float unit);
-    WorldText* AddText(Node* parent, const char* name, int layer);
-    // A text showing the phrase for `key` (with `masks` filled), or with an empty key the template
-    // set on its label later.
-    DynamicLabel* AddLabel(Node* parent, const char* name, int layer, const char* key);
-    Sprite* AddSprite(Node* parent, const char* name, int layer, int order);
 
     Overlay overlay_ = Overlay::None;
-    Handle<Node> root_, overlayRoot_;
-    Handle<WorldText> movesLabel_, moves_, scoreLabel_, score_, level_;
-    std::vector<Goal> goals_;
-    Handle<Sprite> panel_, nextButton_, retryButton_;
-    Handle<WorldText> title_, nextText_, retryText_;
-    Handle<DynamicLabel> titleLabel_;
-    ButtonBox nextBox_, retryBox_, panelBox_;
+    Button clicked_ = Button::None;
+    bool built_ = false;
+    Handle<UiCanvas> canvas_;
+    Handle<DynamicLabel> title_;
+    Handle<Node> next_;
 };
 
 }  // namespace cascade

@@ -7,8 +7,10 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/node.h"
 #include "session/game_world.h"
+#include "session/session_info.h"
 #include "ui/screen.h"
 #include "view/blocker_surfaces.h"
+#include "ui/toolkit/rect_transform.h"
 #include "view/feedback.h"
 #include "view/field_effects.h"
 #include "view/field_hud.h"
@@ -25,7 +27,7 @@ constexpr float kSideBand = 0.03f;
 }  // namespace
 
 GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
-    : world_(world), atlas_(atlas), builder_(atlas), pixels_(pixels) {
+    : world_(world), atlas_(atlas), builder_(atlas), pixels_(pixels), drawer_(atlas, estimate_) {
     Scene& scene = world_.scene();
     // Trails lay their points only in a world someone looks at.
     DrawnWorld::Mark(scene);
@@ -49,8 +51,60 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     surfaces_ = view->AddPart<BlockerSurfaces>();
     surfaces_->atlas = &atlas_;
     hud_ = view->AddPart<FieldHud>();
+    if (UiCanvas* overlay = hud_->canvas()) builder_.SkipSubtree(overlay->node());
     effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
     if (Node* feedback = Content::GetItem("Feedback")) feedback_ = feedback->GetPart<Feedback>();
+    if (Node* bar = Content::GetItem("FieldTopBar")) {
+        canvas_ = bar->GetPart<UiCanvas>();
+        // The interface draws itself over the scene.
+        builder_.SkipSubtree(bar);
+        // Shown once a session is in play.
+        bar->SetActive(false);
+    } else {
+        Log::Warning("no FieldTopBar prototype: the field page shows no top bar");
+    }
+}
+
+void GameView::SetTextMeasure(const render::TextMeasure& measure) {
+    measure_ = &measure;
+    drawer_ = UiDrawer(atlas_, measure);
+}
+
+void GameView::FollowSession() {
+    UiCanvas* canvas = canvas_.get();
+    if (!canvas) return;
+    const SessionInfo* session = SessionInfo::current();
+    if (session == shownSession_) return;
+    shownSession_ = session;
+    // Hidden and shown again, so every indicator reads the new session as it does when shown.
+    if (canvas->node()->activeSelf()) canvas->node()->SetActive(false);
+    if (session) canvas->node()->SetActive(true);
+}
+
+void GameView::LayOutInterface() {
+    FollowSession();
+    if (UiCanvas* canvas = canvas_.get(); canvas && canvas->node()->activeSelf()) canvas->LayOut(Camera());
+}
+
+bool GameView::RoutePointer(const PointerState& pointer) {
+    // The result overlay covers everything while it shows.
+    if (FieldHud* hud = hud_.get(); hud && hud->IsOverUI()) {
+        UiCanvas* overlay = hud->canvas();
+        if (!overlay) return true;
+        hud->Place(Camera());
+        overlayInput_.Route(*overlay, pointer);
+        return true;
+    }
+    UiCanvas* canvas = canvas_.get();
+    if (!canvas || !canvas->node()->activeSelf()) return false;
+    LayOutInterface();
+    return input_.Route(*canvas, pointer);
+}
+
+bool GameView::IsOverUI(Vector2 pixel) const {
+    if (const FieldHud* hud = hud_.get(); hud && hud->IsOverUI()) return true;
+    const UiCanvas* canvas = canvas_.get();
+    return canvas && canvas->node()->activeSelf() && (input_.capturing() || CanvasInput::IsOverUI(*canvas, pixel));
 }
 
 void GameView::PlaceRectangle() {
@@ -84,10 +138,14 @@ void GameView::BuildDrawList(render::DrawList& out) {
     const render::CameraView view = Camera();
     if (FieldHud* hud = hud_.get()) hud->Place(view);
     if (Feedback* feedback = feedback_.get()) feedback->Place(view.centre);
+    LayOutInterface();
     FieldView* field = field_.get();
     if (field) field->FadeAboveWindow();
     builder_.Build(world_.scene(), view, out);
     if (field) field->RestoreFaded();
+    if (const UiCanvas* canvas = canvas_.get(); canvas && canvas->node()->activeSelf()) drawer_.Draw(*canvas, view, out);
+    if (FieldHud* hud = hud_.get(); hud && hud->IsOverUI())
+        if (const UiCanvas* overlay = hud->canvas()) drawer_.Draw(*overlay, view, out);
 }
 
 }  // namespace cascade

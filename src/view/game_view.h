@@ -1,5 +1,6 @@
 // GameView: what a game world needs to be seen and touched: the game camera and the field rectangle
-// in its scene, the field's background and walls (FieldView), the in-game frame (FieldHud), the
+// in its scene, the field's background and walls (FieldView), the top bar on the interface canvas
+// (the "FieldTopBar" prototype: moves, goals, score gauge, lives), the result overlay (FieldHud), the
 // visual effects (FieldEffects), the combo messages (Feedback), and the camera's view for the draw
 // list. The window and the screenshot tool own one each; headless runs have none.
 #pragma once
@@ -8,7 +9,11 @@
 #include "platform/render/atlas.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/text_measure.h"
 #include "platform/scene/handle.h"
+#include "platform/window/pointer_state.h"
+#include "ui/toolkit/canvas_input.h"
+#include "ui/toolkit/ui_drawer.h"
 
 namespace cascade {
 
@@ -20,6 +25,8 @@ class BlockerSurfaces;
 class FieldEffects;
 class GameCamera;
 class Feedback;
+class SessionInfo;
+class UiCanvas;
 
 class GameView {
 public:
@@ -32,6 +39,14 @@ public:
     // What the camera shows now.
     render::CameraView Camera() const;
     void BuildDrawList(render::DrawList& out);
+    // Texts on the interface are fitted with the renderer's font when there is one.
+    void SetTextMeasure(const render::TextMeasure& measure);
+    // Hands this frame's pointer to the interface first; true when the interface took it.
+    bool RoutePointer(const PointerState& pointer);
+    // An interface element that takes presses lies under the pixel.
+    bool IsOverUI(Vector2 pixel) const;
+    // Lays the interface out for the current view (BuildDrawList does it too).
+    void LayOutInterface();
     // The world point under a screen point (pixels from the lower-left corner).
     Vector2 ScreenToWorld(Vector2 pixel) const { return Camera().ScreenToWorld(pixel); }
 
@@ -40,9 +55,12 @@ public:
     BlockerSurfaces* surfaces() const { return surfaces_.get(); }
     FieldEffects* effects() const { return effects_.get(); }
     Feedback* feedback() const { return feedback_.get(); }
+    UiCanvas* canvas() const { return canvas_.get(); }
 
 private:
     void PlaceRectangle();
+    // The bar shows the session in play: shown anew whenever the session changes.
+    void FollowSession();
 
     GameWorld& world_;
     const render::Atlas& atlas_;
@@ -55,6 +73,12 @@ private:
     Handle<BlockerSurfaces> surfaces_;
     Handle<FieldEffects> effects_;
     Handle<Feedback> feedback_;
+    Handle<UiCanvas> canvas_;
+    render::TextMeasure estimate_;
+    const render::TextMeasure* measure_ = &estimate_;
+    UiDrawer drawer_;
+    CanvasInput input_, overlayInput_;
+    const SessionInfo* shownSession_ = nullptr;
 };
 
 }  // namespace cascade

@@ -50,6 +50,7 @@ LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art
     world_->sessions().save_sessions = false;
     view_ = std::make_unique<GameView>(*world_, atlas_,
                                        Vector2{static_cast<float>(options.width), static_cast<float>(options.height)});
+    view_->SetTextMeasure(*renderer_);
     LevelStart start = StartLevel(*world_, options.level);
     if (!start.session) throw std::runtime_error(start.error);
     session_ = start.session;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/toolkit/rect_transform.h"
+
 #include "art/art_atlas.h"
 #include "art/surface_art.h"
 #include "blockers/ice.h"
@@ -179,6 +181,10 @@ TEST(BlockerSurfaces, ADeepLevelDrawsNothingOfTheRowsAboveItsWindow) {
     }();
     game.start.session->SetActiveArea(area(int2{0, deepTop - 11}, int2{8, 8}));
     game.world.scene().RunFrames(1, game.clock);
+    game.view.BuildDrawList(game.list);
+    // Only the field is looked at: the top bar, drawn over it, is put away once it follows the session.
+    if (UiCanvas* bar = game.view.canvas()) bar->node()->SetActive(false);
+    game.list.Clear();
     game.view.BuildDrawList(game.list);
     const int top = VisibleTopRow();
     ASSERT_LT(top, deepTop);

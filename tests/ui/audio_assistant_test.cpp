@@ -16,6 +16,12 @@
 #include "rules/rule_services.h"
 #include "support/world_fixture.h"
 #include "ui/button_sound.h"
+#include "platform/render/camera_view.h"
+#include "platform/window/pointer_state.h"
+#include "ui/toolkit/canvas_input.h"
+#include "ui/toolkit/rect_transform.h"
+#include "ui/toolkit/ui_controls.h"
+#include "ui/toolkit/ui_image.h"
 #include "ui/vibration.h"
 #include "view/feedback.h"
 
@@ -267,6 +273,32 @@ TEST_F(AudioAssistantTest, AButtonWithButtonSoundClicks) {
     node->AddPart<ButtonSound>();
     Frames(3);
     button->click.Invoke();
+    EXPECT_EQ(out().Recent().back(), (AudioRequest{Kind::Effect, "button.ui", 1.0f}));
+}
+
+TEST_F(AudioAssistantTest, AnInterfaceButtonPressedAndLetGoOnItClicksOnce) {
+    Node* root = scene.CreateNode("Canvas");
+    auto* canvas = root->AddPart<UiCanvas>();
+    Node* node = root->AddChild("Button");
+    node->AddPart<RectTransform>()->sizeDelta = {300.0f, 120.0f};
+    node->AddPart<UiImage>()->picture = "ui_button";
+    node->AddPart<UiButton>();
+    node->AddPart<ButtonSound>();
+    Frames(3);
+    render::CameraView view;
+    view.pixels = {540.0f, 960.0f};
+    canvas->LayOut(view);
+    CanvasInput input;
+    const std::size_t before = out().Recent().size();
+    PointerState p;
+    p.position = {270.0f, 480.0f};
+    p.began = p.pressed = true;
+    input.Route(*canvas, p);
+    EXPECT_EQ(out().Recent().size(), before) << "no click while held";
+    p.began = p.pressed = false;
+    p.released = true;
+    input.Route(*canvas, p);
+    ASSERT_EQ(out().Recent().size(), before + 1);
     EXPECT_EQ(out().Recent().back(), (AudioRequest{Kind::Effect, "button.ui", 1.0f}));
 }
 

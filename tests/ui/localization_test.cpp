@@ -24,6 +24,7 @@
 #include "ui/label_sources.h"
 #include "ui/language_selector.h"
 #include "ui/localization_assistant.h"
+#include "ui/toolkit/ui_text.h"
 #include "view/field_hud.h"
 #include "view/game_view.h"
 #include "view/level_start.h"
@@ -328,34 +329,34 @@ TEST_F(Labels, ALanguageSwitchRefreshesEveryVisibleLabelAndADestroyedOneLeavesTh
     render::DrawList list;
     view.BuildDrawList(list);
     Frames(1);
-    const auto text = [&](const char* path) { return scene.Find(path)->GetPart<WorldText>()->text; };
-    EXPECT_EQ(text("FieldView/Hud/MovesLabel"), "moves");
-    EXPECT_EQ(text("FieldView/Hud/ScoreLabel"), "score");
-    EXPECT_EQ(text("FieldView/Hud/Level"), "level 3");
+    const auto bar = [&](const char* path) { return scene.Find(path)->GetPart<UiText>()->text; };
+    EXPECT_EQ(bar("FieldTopBar/Bar/MovesLabel"), "moves");
+    EXPECT_EQ(bar("FieldTopBar/Bar/Gauge/ScoreLabel"), "score");
+    EXPECT_EQ(bar("FieldTopBar/Bar/Level"), "level 3");
     DynamicLabel* own = MakeLabel("result/next", {}, true);
     DynamicLabel* literal = MakeLabel("{m} / 3", {{"m", "CurrentMoves", false}});
     const std::string literalText = Shown(literal);
 
     // Only the broadcast: no frame, no layout in between.
     EXPECT_EQ(SelectLanguage(+1), SystemLanguage::German);
-    EXPECT_EQ(text("FieldView/Hud/MovesLabel"), "Züge");
-    EXPECT_EQ(text("FieldView/Hud/ScoreLabel"), "Punkte");
-    EXPECT_EQ(text("FieldView/Hud/Level"), "Level 3");
+    EXPECT_EQ(bar("FieldTopBar/Bar/MovesLabel"), "Züge");
+    EXPECT_EQ(bar("FieldTopBar/Bar/Gauge/ScoreLabel"), "Punkte");
+    EXPECT_EQ(bar("FieldTopBar/Bar/Level"), "Level 3");
     EXPECT_EQ(Shown(own), "weiter");
     EXPECT_EQ(Shown(literal), literalText);
 
     // A hidden label shows the new language when it appears.
     view.hud()->ShowOverlay(FieldHud::Overlay::Lost);
     view.BuildDrawList(list);
-    EXPECT_EQ(text("FieldView/Overlay/Title"), "Keine Züge mehr");
-    EXPECT_EQ(text("FieldView/Overlay/RetryText"), "nochmal");
+    EXPECT_EQ(bar("ResultOverlay/Panel/Title"), "Keine Züge mehr");
+    EXPECT_EQ(bar("ResultOverlay/Panel/Retry/Label"), "nochmal");
 
     const std::size_t subscribers = ItemCounter::subscriberCount();
     own->node()->Destroy();
     Frames(1);
     EXPECT_EQ(ItemCounter::subscriberCount(), subscribers - 1);
     SelectLanguage(+1);
-    EXPECT_EQ(text("FieldView/Hud/MovesLabel"), "moves");
+    EXPECT_EQ(bar("FieldTopBar/Bar/MovesLabel"), "moves");
 }
 
 TEST_F(Labels, AnItemCounterShowsZeroWithoutAProfileAndTheCountOnEveryBroadcast) {

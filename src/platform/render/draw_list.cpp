@@ -53,6 +53,77 @@ int DrawList::TextureId(const std::string& name) {
     return static_cast<int>(textures.size() - 1);
 }
 
+ClipRect ClipRect::Intersect(const ClipRect& other) const {
+    if (!enabled) return other;
+    if (!other.enabled) return *this;
+    ClipRect r;
+    r.enabled = true;
+    r.x = std::max(x, other.x);
+    r.y = std::max(y, other.y);
+    r.width = std::max(0, std::min(x + width, other.x + other.width) - r.x);
+    r.height = std::max(0, std::min(y + height, other.y + other.height) - r.y);
+    return r;
+}
+
+bool ClipRect::Contains(Vector2 p) const {
+    if (!enabled) return true;
+    return p.x >= static_cast<float>(x) && p.x < static_cast<float>(x + width) && p.y >= static_cast<float>(y) &&
+           p.y < static_cast<float>(y + height);
+}
+
+namespace {
+
+DrawCall& AppendedCall(DrawList& list, int texture, const ClipRect& clip) {
+    if (!list.calls.empty()) {
+        DrawCall& last = list.calls.back();
+        if (last.text < 0 && last.shader == Shader::Atlas && last.texture == texture && last.clip == clip) return last;
+    }
+    DrawCall call;
+    call.shader = Shader::Atlas;
+    call.texture = texture;
+    call.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+    call.clip = clip;
+    list.calls.push_back(call);
+    return list.calls.back();
+}
+
+}  // namespace
+
+void DrawList::AddQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color, const ClipRect& clip) {
+    const Vector2 uvs[4] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
+    AddQuadUv(corners, uvs, color, clip);
+}
+
+void DrawList::AddQuadUv(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], std::uint32_t color, const ClipRect& clip) {
+    if (clip.enabled && (clip.width <= 0 || clip.height <= 0)) return;
+    DrawCall& call = AppendedCall(*this, TextureId(kAtlasTexture), clip);
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, 0.0f, 0.0f, color});
+    for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(base + k);
+    call.indexCount += 6;
+}
+
+void DrawList::AddText(DrawText text, const ClipRect& clip) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    if (clip.enabled && (clip.width <= 0 || clip.height <= 0)) return;
+    texts.push_back(std::move(text));
+    const int index = static_cast<int>(texts.size() - 1);
+    if (!calls.empty()) {
+        DrawCall& last = calls.back();
+        if (last.shader == Shader::Text && last.text + last.textCount == index && last.clip == clip) {
+            ++last.textCount;
+            return;
+        }
+    }
+    DrawCall call;
+    call.shader = Shader::Text;
+    call.text = index;
+    call.textCount = 1;
+    call.firstIndex = static_cast<std::uint32_t>(indices.size());
+    call.clip = clip;
+    calls.push_back(call);
+}
+
 void DrawListBuilder::Build(const Scene& scene, const CameraView& view, DrawList& out) {
     out.Clear();
     out.view = view;
@@ -68,8 +139,15 @@ void DrawListBuilder::Build(const Scene& scene, const CameraView& view, DrawList
     for (const Item& item : items_) Emit(item, out);
 }
 
+void DrawListBuilder::SkipSubtree(const Node* node) {
+    std::erase_if(skipped_, [](const Handle<Node>& n) { return !n; });
+    if (node) skipped_.emplace_back(const_cast<Node*>(node));
+}
+
 void DrawListBuilder::Collect(const Node& node) {
     if (!node.activeSelf() || node.isBeingDestroyed()) return;
+    for (const Handle<Node>& skipped : skipped_)
+        if (skipped.get() == &node) return;
     for (const auto& part : node.parts()) {
         if (!part->enabled()) continue;
         const auto sequence = static_cast<std::uint32_t>(items_.size());

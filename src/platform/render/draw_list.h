@@ -13,6 +13,7 @@
 
 #include "platform/render/atlas.h"
 #include "platform/render/camera_view.h"
+#include "platform/scene/handle.h"
 
 namespace cascade {
 class Scene;
@@ -46,6 +47,17 @@ struct DrawText {
     bool bold = true;
 };
 
+// A scissor rectangle in screen pixels from the lower-left corner; calls without one draw everywhere.
+struct ClipRect {
+    bool enabled = false;
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool operator==(const ClipRect&) const = default;
+    // The part of both (a clip inside a clip); empty when they do not meet.
+    ClipRect Intersect(const ClipRect& other) const;
+    bool Contains(Vector2 pixel) const;
+};
+
 struct DrawCall {
     Shader shader = Shader::Atlas;
     int texture = -1;  // index into DrawList::textures; -1 for texts
@@ -55,6 +67,7 @@ struct DrawCall {
     int textCount = 0;  // texts of a text call: neighbours in drawing order share one call
     int layer = 0;
     int order = 0;
+    ClipRect clip;
 };
 
 struct DrawList {
@@ -73,6 +86,13 @@ struct DrawList {
     void Clear();
     std::size_t drawCalls() const { return calls.size(); }
     int TextureId(const std::string& name);
+
+    // Drawing appended after the scene's (the interface over the field), merged with the last call
+    // when shader, texture and clip agree. Corners go counter-clockwise from the lower-left one.
+    void AddQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color, const ClipRect& clip);
+    // A quad reading an arbitrary part of the atlas: uv per corner.
+    void AddQuadUv(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], std::uint32_t color, const ClipRect& clip);
+    void AddText(DrawText text, const ClipRect& clip);
 };
 
 std::uint32_t PackPremultiplied(Color straight);
@@ -86,6 +106,8 @@ public:
     explicit DrawListBuilder(const Atlas& atlas) : atlas_(&atlas) {}
 
     void Build(const Scene& scene, const CameraView& view, DrawList& out);
+    // A subtree that something else draws (the interface's canvases): its parts are not visited.
+    void SkipSubtree(const Node* node);
 
 private:
     struct Item {
@@ -111,6 +133,7 @@ private:
 
     const Atlas* atlas_;
     std::vector<Item> items_;
+    std::vector<Handle<Node>> skipped_;
     CameraView view_;
     double now_ = 0.0;
 };

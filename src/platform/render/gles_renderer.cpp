@@ -462,7 +462,17 @@ void GlesRenderer::Render(const DrawList& list) {
 
     glActiveTexture(GL_TEXTURE0);
     g.Upload(0, list.vertices, list.indices);
+    ClipRect scissor;
     for (const DrawCall& call : list.calls) {
+        if (!(call.clip == scissor)) {
+            scissor = call.clip;
+            if (scissor.enabled) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(scissor.x, scissor.y, std::max(0, scissor.width), std::max(0, scissor.height));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
         if (call.shader == Shader::Text) {
             calls += g.DrawTexts(list, call, view) ? 1 : 0;
             continue;
@@ -474,9 +484,18 @@ void GlesRenderer::Render(const DrawList& list) {
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(call.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
+    glDisable(GL_SCISSOR_TEST);
     g.DropStaleTexts();
     lastDrawCalls_ = calls;
     CheckGl("drawing a frame");
+}
+
+float GlesRenderer::TextWidth(const std::string& text, float pixelHeight) const {
+    if (text.empty()) return 0.0f;
+    const int pixels = std::clamp(static_cast<int>(std::lround(pixelHeight)), 6, 256);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(impl_->Font(pixels), text.c_str(), &w, &h) != 0) return EstimatedTextWidth(text, pixelHeight);
+    return static_cast<float>(w) * pixelHeight / static_cast<float>(pixels);
 }
 
 void GlesRenderer::Finish() { glFinish(); }

@@ -12,6 +12,7 @@
 #include "platform/render/atlas.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/image.h"
+#include "platform/render/text_measure.h"
 
 namespace cascade::render {
 
@@ -36,7 +37,7 @@ struct RendererOptions {
 // The fonts the game looks for: the rounded display face, then a plain sans face.
 std::vector<std::string> DefaultFonts();
 
-class GlesRenderer {
+class GlesRenderer : public TextMeasure {
 public:
     // Needs a current GLES 3 context; uploads the atlas. Throws RendererError.
     GlesRenderer(const Image& atlas, RendererOptions options);
@@ -56,6 +57,8 @@ public:
     // faces of all its texts at once).
     int lastDrawCalls() const { return lastDrawCalls_; }
     const std::string& fontPath() const;
+    // The width in pixels of a line laid out by the renderer's font at this pixel height.
+    float TextWidth(const std::string& text, float pixelHeight) const override;
 
 private:
     struct Impl;

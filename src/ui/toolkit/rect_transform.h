@@ -1,0 +1,69 @@
+// RectTransform and UiCanvas: the interface's screen-space layout. A canvas is laid out in reference
+// units (1080 x 1920 for a portrait phone) scaled to the window: with `fit` the whole reference area
+// shows at the largest scale that fits, so a taller window adds room above and below and a wider one
+// at the sides. Every element under it is a RectTransform: its box spans from `anchorMin` to
+// `anchorMax` of its parent's box (fractions), grown by `sizeDelta`, and its `pivot` (a fraction of
+// its own box) sits `anchoredPosition` away from the anchors' reference point.
+//
+//   <node name="Score">
+//     <part class="RectTransform" anchorMin="1,1" anchorMax="1,1" pivot="1,1"
+//           anchoredPosition="-40,-40" sizeDelta="300,120"/>
+//   </node>
+#pragma once
+
+#include "platform/math.h"
+#include "platform/render/camera_view.h"
+#include "platform/scene/part.h"
+#include "platform/scene/part_class.h"
+
+namespace cascade {
+
+class RectTransform : public Part {
+    CASCADE_PART(RectTransform)
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.0f, 100.0f};
+
+    // Laid out by the canvas: the box in canvas units from the canvas's lower-left corner, and in
+    // screen pixels from the window's lower-left corner.
+    Rect rect;
+    Rect screenRect;
+
+    // The box inside a parent box, before any scale of the node.
+    Rect LayOutIn(const Rect& parent) const;
+    // The pivot point of the laid-out box.
+    Vector2 PivotPoint() const { return {rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y}; }
+};
+
+class UiCanvas : public Part {
+    CASCADE_PART(UiCanvas)
+public:
+    Vector2 referenceResolution{1080.0f, 1920.0f};
+    // 1: scale to fit the whole reference area; 0: blend width (0) to height (1) by `match`.
+    bool fit = true;
+    float match = 0.0f;
+
+    // Canvas units to pixels for a window of this size.
+    float ScaleFor(Vector2 pixels) const;
+    float scale() const { return scale_; }
+    Vector2 size() const { return size_; }
+    Vector2 pixels() const { return pixels_; }
+
+    // Lays out every RectTransform under the canvas for the window, and moves each node so that its
+    // world position is its pivot's point in the camera's view (collection effects fly to goal
+    // counters and bonuses from the moves counter, by their nodes' positions).
+    void LayOut(const render::CameraView& view);
+    // Canvas units to screen pixels and back.
+    Vector2 ToScreen(Vector2 canvasPoint) const { return canvasPoint * scale_; }
+    Vector2 ToCanvas(Vector2 pixel) const { return scale_ > 0.0f ? pixel / scale_ : pixel; }
+
+private:
+    float scale_ = 1.0f;
+    Vector2 size_{1080.0f, 1920.0f};
+    Vector2 pixels_{1080.0f, 1920.0f};
+};
+
+}  // namespace cascade
