@@ -95,6 +95,15 @@ void PaintIce(Canvas& canvas) {
     Gloss(canvas, {38.0f, 36.0f}, {14.0f, 9.0f}, 0.5f);
 }
 
+void PaintIceIcon(Canvas& canvas) {
+    // The goal panel's ice: a block of the surface's blue, since there the surface is not under it.
+    const Path block = Path().AddRoundedRect({12.0f, 12.0f}, {104.0f, 104.0f}, 20.0f);
+    SoftShadow(canvas, block, {0.0f, 4.0f}, 4.0f, Hex(0x000000, 0.35f));
+    canvas.Fill(block, Paint::Linear({0.0f, 12.0f}, {0.0f, 116.0f}, {{0.0f, Hex(0xDDF4FF, 0.95f)}, {1.0f, Hex(0x7FC4EA, 0.9f)}}));
+    canvas.Stroke(block, Paint::Solid(Hex(0xFFFFFF, 0.9f)), 5.0f);
+    PaintIce(canvas);
+}
+
 void PaintLock(Canvas& canvas) {
     // White, so the lock's colour tints it; a dark keyhole and outline.
     const Path shackle = Path().MoveTo({38.0f, 62.0f}).LineTo({38.0f, 40.0f}).CubicTo({38.0f, 10.0f}, {90.0f, 10.0f}, {90.0f, 40.0f}).LineTo({90.0f, 62.0f});

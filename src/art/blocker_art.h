@@ -18,6 +18,7 @@ void PaintLava(render::Canvas& canvas);
 void PaintIngredient(render::Canvas& canvas);
 void PaintIngredientHolder(render::Canvas& canvas);
 void PaintIce(render::Canvas& canvas);
+void PaintIceIcon(render::Canvas& canvas);
 void PaintLock(render::Canvas& canvas);
 void PaintSandwichLayer(render::Canvas& canvas);
 void PaintUndead(render::Canvas& canvas);

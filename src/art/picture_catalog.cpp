@@ -79,6 +79,7 @@ constexpr std::array kPictures = {
     PictureSpec{n::kIngredient, kBlockerSize, kBlockerSize, PaintIngredient},
     PictureSpec{n::kIngredientHolder, kBlockerSize, kBlockerSize, PaintIngredientHolder},
     PictureSpec{n::kIce, kBlockerSize, kBlockerSize, PaintIce},
+    PictureSpec{n::kIceIcon, kBlockerSize, kBlockerSize, PaintIceIcon},
     PictureSpec{n::kLock, kBlockerSize, kBlockerSize, PaintLock},
     PictureSpec{n::kSandwichLayer, kBlockerSize, kBlockerSize, PaintSandwichLayer},
     PictureSpec{n::kUndead, kBlockerSize, kBlockerSize, PaintUndead},

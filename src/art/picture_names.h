@@ -84,6 +84,7 @@ inline constexpr std::string_view kLava = "lava";
 inline constexpr std::string_view kIngredient = "ingredient";
 inline constexpr std::string_view kIngredientHolder = "ingredient_holder";
 inline constexpr std::string_view kIce = "ice";
+inline constexpr std::string_view kIceIcon = "ice_icon";  // the goal panel's ice
 inline constexpr std::string_view kLock = "lock";                      // white, tinted with the lock's colour
 inline constexpr std::string_view kSandwichLayer = "sandwich_layer";  // one layer object of a sandwich
 inline constexpr std::string_view kUndead = "undead";

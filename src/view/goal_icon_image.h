@@ -1,4 +1,5 @@
-// GoalIconImage: the picture of a colour goal's counter, the chip of the counter's colour.
+// GoalIconImage: the picture of a goal counter: the chip of a colour goal's colour, the piece a
+// collection goal asks for, the ingredient or the gummy bear.
 #pragma once
 
 #include <string_view>
