@@ -65,10 +65,10 @@ void PaintMeadow(Canvas& c) {
         Blob(c, {s.Range(0.0f, kW), s.Range(30.0f, kH)}, {s.Range(18.0f, 40.0f), s.Range(10.0f, 20.0f)},
              i % 3 == 0 ? Hex(0x4E9A3A, 0.45f) : Hex(0xA6DD74, 0.45f));
     // A pond with its shore.
-    const Path pond = Path().AddEllipse({196.0f, 300.0f}, {30.0f, 16.0f});
-    c.Fill(Path().AddEllipse({196.0f, 301.0f}, {35.0f, 20.0f}), Paint::Solid(Hex(0xB7A46A)));
-    c.Fill(pond, Paint::Linear({0.0f, 234.0f}, {0.0f, 266.0f}, {{0.0f, Hex(0x7FD0F0)}, {1.0f, Hex(0x3C96D0)}}));
-    c.Stroke(Path().MoveTo({182.0f, 296.0f}).LineTo({200.0f, 296.0f}), Paint::Solid(Hex(0xFFFFFF, 0.6f)), 1.5f);
+    const Path pond = Path().AddEllipse({44.0f, 150.0f}, {30.0f, 16.0f});
+    c.Fill(Path().AddEllipse({44.0f, 151.0f}, {35.0f, 20.0f}), Paint::Solid(Hex(0xB7A46A)));
+    c.Fill(pond, Paint::Linear({0.0f, 134.0f}, {0.0f, 166.0f}, {{0.0f, Hex(0x7FD0F0)}, {1.0f, Hex(0x3C96D0)}}));
+    c.Stroke(Path().MoveTo({30.0f, 146.0f}).LineTo({48.0f, 146.0f}), Paint::Solid(Hex(0xFFFFFF, 0.6f)), 1.5f);
     // A far hill line along the top, then the seam colour.
     Band(c, 0.0f, 34.0f, kSeamMeadowBeach, WithAlpha(kSeamMeadowBeach, 0.0f));
 }
