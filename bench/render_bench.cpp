@@ -23,6 +23,10 @@
 #include "ui/toolkit/rect_transform.h"
 #include "view/game_view.h"
 #include "view/level_start.h"
+#include "map/level_map.h"
+#include "map/map_view.h"
+#include "platform/prefs/memory_store.h"
+#include "profile/current_user.h"
 
 namespace cascade {
 namespace {
@@ -143,6 +147,37 @@ void FrameWithBlasts(benchmark::State& state) {
     state.counters["particles"] = perFrame(particles);
 }
 BENCHMARK(FrameWithBlasts)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The level map scrolling with inertia: a fling every two seconds, up or down in turn, so locations
+// are attached and dropped while it is measured (a player half way, at level 15).
+void MapScrollWithInertia(benchmark::State& state) {
+    const render::Atlas atlas = art::BuildAtlas();
+    GameWorld world(GameWorld::Options{}.WithSeed(5).WithStore(std::make_shared<MemoryStore>()));
+    for (int level = 1; level < 15; ++level)
+        CurrentUser::main()->UpdateLevelStatistic(level, [](auto& s) { s.bestScore = 100; });
+    MapView view(world, atlas, {540.0f, 960.0f});
+    LevelMapDisplayer& map = *view.displayer();
+    FixedClock clock;
+    render::DrawList list;
+    std::size_t calls = 0, frames = 0;
+    float direction = -1.0f;
+    for (auto _ : state) {
+        if (frames % 120 == 0) {
+            map.BeginDrag();
+            map.DragBy({0.0f, 30.0f * direction});
+            map.EndDrag();
+            direction = -direction;
+        }
+        world.scene().Frame(clock.NextFrameDelta());
+        view.BuildDrawList(list);
+        calls += list.drawCalls();
+        ++frames;
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["draw_calls"] = frames ? static_cast<double>(calls) / static_cast<double>(frames) : 0.0;
+    state.counters["locations"] = static_cast<double>(map.locationsList.size());
+}
+BENCHMARK(MapScrollWithInertia)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cascade

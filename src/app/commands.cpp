@@ -30,7 +30,7 @@ void ApplyGlobalOptions(const GlobalOptions& options) {
 
 void RegisterLevelsCommand(CLI::App& app);
 void RegisterAutoplayCommand(CLI::App& app);
-void RegisterScreenshotCommand(CLI::App& app);
+void RegisterScreenshotCommand(CLI::App& app, GlobalOptions& global);
 void RegisterReportCommand(CLI::App& app);
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global);
 void RegisterProfileCommand(CLI::App& app, GlobalOptions& global);
@@ -43,7 +43,7 @@ void RegisterCommands(CLI::App& app, GlobalOptions& options) {
     RegisterLevelsCommand(app);
     RegisterAutoplayCommand(app);
     RegisterReportCommand(app);
-    RegisterScreenshotCommand(app);
+    RegisterScreenshotCommand(app, options);
     RegisterPlayCommand(app, options);
     RegisterProfileCommand(app, options);
     RegisterTimeCommand(app);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@
 #include "app/commands.h"
 #include "app/language_option.h"
 #include "app/window_size.h"
+#include "map/map_shot.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/prefs/profile_paths.h"
+#include "platform/prefs/sqlite_store.h"
 #include "platform/render/png_file.h"
 #include "view/field_hud.h"
 #include "view/game_view.h"
@@ -29,7 +34,42 @@ struct ScreenshotOptions {
     std::vector<std::string> place, hit, effect;
     std::optional<std::string> language;
     std::string result;
+    std::optional<std::string> page;
 };
+
+// The keys of the player's record the map reads, copied so that a picture never changes the store.
+const char* const kMapProfileKeys[] = {"currentUser", "currentUser@", "deviceID"};
+
+std::shared_ptr<MemoryStore> CopyOfProfile(const GlobalOptions& global) {
+    auto copy = std::make_shared<MemoryStore>();
+    const std::filesystem::path file = PreferenceFilePath(ResolveProfileDirectory(global.profileDirectory));
+    if (!std::filesystem::exists(file)) return copy;
+    SqliteStore stored(file);
+    for (const char* key : kMapProfileKeys)
+        if (const auto text = stored.GetString(key)) copy->SetString(key, *text);
+    return copy;
+}
+
+int RunMapScreenshot(const ScreenshotOptions& options, const PixelSize& size, const GlobalOptions& global) {
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        MapShotOptions shotOptions;
+        shotOptions.width = size.width;
+        shotOptions.height = size.height;
+        shotOptions.language = options.shot.language;
+        shotOptions.store = CopyOfProfile(global);
+        MapShot shot(shotOptions);
+        const render::Image image = shot.Render();
+        render::WritePng(image, options.out);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("page Map: %s, %dx%d, %d draw calls, %.2f s\n", options.out.c_str(), image.Width(), image.Height(),
+                    shot.drawCalls(), seconds);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cascade screenshot: %s\n", e.what());
+        return 1;
+    }
+}
 
 // "X,Y" into the stage's cell; false when it is not two whole numbers.
 bool ParseCell(std::string_view text, ShotStage& stage) {
@@ -54,7 +94,7 @@ bool ParseStage(std::string_view text, ShotStage::Kind kind, ShotStage& stage) {
     return ParseCell(text, stage);
 }
 
-int RunScreenshot(ScreenshotOptions& options) {
+int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
     const std::optional<PixelSize> size = ParsePixelSize(options.size);
     if (!size) {
         std::fprintf(stderr, "cascade screenshot: --size wants WxH, each side from 16 to 8192 (got '%s')\n",
@@ -69,6 +109,13 @@ int RunScreenshot(ScreenshotOptions& options) {
             return 2;
         }
         options.shot.language = *name;
+    }
+    if (options.page) {
+        if (*options.page != "Map") {
+            std::fprintf(stderr, "cascade screenshot: --page knows only Map (got '%s')\n", options.page->c_str());
+            return 2;
+        }
+        return RunMapScreenshot(options, *size, global);
     }
     options.shot.width = size->width;
     options.shot.height = size->height;
@@ -111,7 +158,7 @@ int RunScreenshot(ScreenshotOptions& options) {
 
 }  // namespace
 
-void RegisterScreenshotCommand(CLI::App& app) {
+void RegisterScreenshotCommand(CLI::App& app, GlobalOptions& global) {
     auto options = std::make_shared<ScreenshotOptions>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render a level offscreen to a PNG (no display needed)");
     cmd->add_option("--level", options->shot.level, "Level number, from 1")->check(CLI::PositiveNumber);
@@ -137,7 +184,9 @@ void RegisterScreenshotCommand(CLI::App& app) {
     cmd->add_option("--result", options->result, "Show the end-of-level overlay over the field: won or lost")
         ->check(CLI::IsMember({"won", "lost"}));
     cmd->add_option("--out", options->out, "The PNG file to write")->required();
-    AddCommandAction(cmd, [options] { return RunScreenshot(*options); });
+    cmd->add_option("--page", options->page,
+                    "Render a page instead of a level: Map (the level map at the profile's current level)");
+    AddCommandAction(cmd, [options, &global] { return RunScreenshot(*options, global); });
 }
 
 }  // namespace cascade

@@ -12,6 +12,7 @@
 #include "art/chip_art.h"
 #include "art/effect_art.h"
 #include "art/field_art.h"
+#include "art/map_art.h"
 #include "art/marker_art.h"
 #include "art/picture_names.h"
 #include "art/surface_art.h"
@@ -109,6 +110,31 @@ constexpr std::array kPictures = {
     PictureSpec{n::kUiGaugeFill, kUiGaugeSize, kUiGaugeSize, PaintUiGaugeFill},
     PictureSpec{n::kUiNotch, kUiNotchSize, kUiNotchSize, PaintUiNotch},
     PictureSpec{n::kUiCheck, kUiIconSize, kUiIconSize, PaintUiCheck},
+
+    PictureSpec{n::kMapMeadow, kMapBackgroundWidth, kMapBackgroundHeight,
+                [](Canvas& c) { PaintMapBackground(c, MapGround::Meadow); }},
+    PictureSpec{n::kMapBeach, kMapBackgroundWidth, kMapBackgroundHeight,
+                [](Canvas& c) { PaintMapBackground(c, MapGround::Beach); }},
+    PictureSpec{n::kMapSnow, kMapBackgroundWidth, kMapBackgroundHeight,
+                [](Canvas& c) { PaintMapBackground(c, MapGround::Snow); }},
+    PictureSpec{n::kMapTree, kMapScenerySize, kMapScenerySize, PaintMapTree},
+    PictureSpec{n::kMapBush, kMapScenerySize, kMapScenerySize, PaintMapBush},
+    PictureSpec{n::kMapFlowers, kMapScenerySize, kMapScenerySize, PaintMapFlowers},
+    PictureSpec{n::kMapPalm, kMapScenerySize, kMapScenerySize, PaintMapPalm},
+    PictureSpec{n::kMapShell, kMapScenerySize, kMapScenerySize, PaintMapShell},
+    PictureSpec{n::kMapPine, kMapScenerySize, kMapScenerySize, PaintMapPine},
+    PictureSpec{n::kMapSnowman, kMapScenerySize, kMapScenerySize, PaintMapSnowman},
+    PictureSpec{n::kMapButton, kMapButtonSize, kMapButtonSize, [](Canvas& c) { PaintMapButton(c, MapButtonLook::Open); }},
+    PictureSpec{n::kMapButtonCurrent, kMapButtonSize, kMapButtonSize,
+                [](Canvas& c) { PaintMapButton(c, MapButtonLook::Current); }},
+    PictureSpec{n::kMapButtonLocked, kMapButtonSize, kMapButtonSize,
+                [](Canvas& c) { PaintMapButton(c, MapButtonLook::Locked); }},
+    PictureSpec{n::kMapButtonWip, kMapButtonSize, kMapButtonSize,
+                [](Canvas& c) { PaintMapButton(c, MapButtonLook::InPreparation); }},
+    PictureSpec{n::kMapStars1, kMapStarsWidth, kMapStarsHeight, [](Canvas& c) { PaintMapStars(c, 1); }},
+    PictureSpec{n::kMapStars2, kMapStarsWidth, kMapStarsHeight, [](Canvas& c) { PaintMapStars(c, 2); }},
+    PictureSpec{n::kMapStars3, kMapStarsWidth, kMapStarsHeight, [](Canvas& c) { PaintMapStars(c, 3); }},
+    PictureSpec{n::kMapPath, kMapPathSize, kMapPathSize, PaintMapPath},
 };
 
 template <std::size_t I>
