@@ -111,11 +111,16 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
         options.shot.language = *name;
     }
     if (options.page) {
-        if (*options.page != "Map") {
-            std::fprintf(stderr, "cascade screenshot: --page knows only Map (got '%s')\n", options.page->c_str());
+        // The pages there are so far: the map, and the field page with or without its result panel.
+        const std::string& page = *options.page;
+        if (page == "Map" || page == "LevelList") return RunMapScreenshot(options, *size, global);
+        if (page == "YouWin") options.result = "won";
+        else if (page == "YouLose") options.result = "lost";
+        else if (page != "Field") {
+            std::fprintf(stderr, "cascade screenshot: no page '%s'; the pages are Map (or LevelList), Field, YouWin and YouLose\n",
+                         page.c_str());
             return 2;
         }
-        return RunMapScreenshot(options, *size, global);
     }
     options.shot.width = size->width;
     options.shot.height = size->height;
@@ -185,7 +190,8 @@ void RegisterScreenshotCommand(CLI::App& app, GlobalOptions& global) {
         ->check(CLI::IsMember({"won", "lost"}));
     cmd->add_option("--out", options->out, "The PNG file to write")->required();
     cmd->add_option("--page", options->page,
-                    "Render a page instead of a level: Map (the level map at the profile's current level)");
+                    "The page to render: Map or LevelList (the level map at the profile's current level), Field (the "
+                    "level, as without --page), YouWin or YouLose (the level with its result panel)");
     AddCommandAction(cmd, [options, &global] { return RunScreenshot(*options, global); });
 }
 

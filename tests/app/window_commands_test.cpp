@@ -1,4 +1,6 @@
 // The window's commands as a newcomer meets them on a machine without a display.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -112,6 +114,32 @@ TEST(WindowCommands, ScreenshotSpeaksTheLanguageAskedByCodeOrName) {
         EXPECT_NE(run.out.find("English (en), German (de)"), std::string::npos) << run.out;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+// Every page there is renders headless, each to a picture of its own; an unknown page is refused by
+// name, with the pages listed.
+TEST(WindowCommands, ScreenshotRendersEveryPageAndRefusesAnUnknownOne) {
+    const fs::path dir = fs::temp_directory_path() / ("cascade-pages-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::vector<render::Image> images;
+    for (const char* page : {"Map", "Field", "YouWin", "YouLose"}) {
+        const fs::path out = dir / (std::string(page) + ".png");
+        const CliRun run = Headless(std::string("screenshot --page ") + page + " --size 270x480 --out " + out.string());
+        ASSERT_EQ(run.code, 0) << page << ": " << run.out;
+        images.push_back(render::ReadPng(out));
+    }
+    for (std::size_t a = 0; a < images.size(); ++a)
+        for (std::size_t b = a + 1; b < images.size(); ++b) {
+            int differing = 0;
+            for (int y = 0; y < images[a].Height(); ++y)
+                for (int x = 0; x < images[a].Width(); ++x) differing += images[a].At(x, y).r != images[b].At(x, y).r;
+            EXPECT_GT(differing, 100) << "pages " << a << " and " << b << " look the same";
+        }
+    const CliRun unknown = Headless("screenshot --page Store --out " + (dir / "store.png").string());
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.out.find("the pages are Map (or LevelList), Field, YouWin and YouLose"), std::string::npos) << unknown.out;
+    EXPECT_FALSE(fs::exists(dir / "store.png"));
+    fs::remove_all(dir);
 }
 
 }  // namespace
