@@ -1,6 +1,6 @@
-// `cascade play`: the game in a window. One level at a time, played with the mouse or a finger; at
-// its end a small overlay offers the next level or a retry. Escape or closing the window quits and
-// saves. Without a display it stops at once and names the headless commands.
+// `cascade play`: the game in a window, played with the mouse or a finger. It opens on the level map
+// (or in the level left unfinished last time, or in the level of --level). Escape is the back key;
+// on the map, or closing the window, it quits and saves. Without a display it stops at once and names the headless commands.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace cascade {
 namespace {
 
 struct PlayOptions {
-    int level = 1;
+    int level = 0;
     std::string size = "540x960";
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
@@ -66,7 +66,8 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         game.window.width = size->width;
         game.window.height = size->height;
         game.window.fullscreen = options.fullscreen;
-        game.level = options.level;
+        if (options.level > 0) game.level = options.level;
+        else game.resumeSavedSession = true;
         game.seed = options.seed;
         game.sound = !options.noSound;
         game.started = started;
@@ -97,8 +98,8 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
 
 void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     auto options = std::make_shared<PlayOptions>();
-    CLI::App* cmd = app.add_subcommand("play", "Play a level in a window (Escape quits, R retries, N skips, L switches the language, F1 debug panel)");
-    cmd->add_option("--level", options->level, "Level number, from 1")->check(CLI::PositiveNumber);
+    CLI::App* cmd = app.add_subcommand("play", "Play in a window, from the level map (Escape goes back, and quits on the map; in a level R retries, N skips; L switches the language, F1 debug panel)");
+    cmd->add_option("--level", options->level, "Start in this level, from 1, instead of on the map")->check(CLI::PositiveNumber);
     cmd->add_option("--size", options->size, "Window size in pixels, WxH (default 540x960)");
     cmd->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
     cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)");

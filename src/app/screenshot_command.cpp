@@ -20,7 +20,6 @@
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/png_file.h"
-#include "view/field_hud.h"
 #include "view/game_view.h"
 #include "view/level_shot.h"
 
@@ -36,6 +35,17 @@ struct ScreenshotOptions {
     std::string result;
     std::optional<std::string> page;
 };
+
+// The pages drawn over the map, and those over a level's field.
+const char* const kMapPages[] = {"Map", "LevelList", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Settings"};
+const char* const kLevelPages[] = {"Field", "Pause", "Question", "TargetIsReached", "YouWin", "YouLose", "Loading"};
+
+std::string PageList() {
+    std::string out;
+    for (const char* name : kMapPages) out += (out.empty() ? "" : ", ") + std::string(name);
+    for (const char* name : kLevelPages) out += ", " + std::string(name);
+    return out;
+}
 
 // The keys of the player's record the map reads, copied so that a picture never changes the store.
 const char* const kMapProfileKeys[] = {"currentUser", "currentUser@", "deviceID"};
@@ -59,11 +69,16 @@ int RunMapScreenshot(const ScreenshotOptions& options, const PixelSize& size, co
         shotOptions.language = options.shot.language;
         shotOptions.store = CopyOfProfile(global);
         MapShot shot(shotOptions);
+        std::string error;
+        if (!shot.ShowPage(*options.page, options.shot.level, error)) {
+            std::fprintf(stderr, "cascade screenshot: %s\n", error.c_str());
+            return 1;
+        }
         const render::Image image = shot.Render();
         render::WritePng(image, options.out);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("page Map: %s, %dx%d, %d draw calls, %.2f s\n", options.out.c_str(), image.Width(), image.Height(),
-                    shot.drawCalls(), seconds);
+        std::printf("page %s: %s, %dx%d, %d draw calls, %.2f s\n", options.page->c_str(), options.out.c_str(), image.Width(),
+                    image.Height(), shot.drawCalls(), seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade screenshot: %s\n", e.what());
@@ -111,16 +126,19 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
         options.shot.language = *name;
     }
     if (options.page) {
-        // The pages there are so far: the map, and the field page with or without its result panel.
         const std::string& page = *options.page;
-        if (page == "Map" || page == "LevelList") return RunMapScreenshot(options, *size, global);
-        if (page == "YouWin") options.result = "won";
-        else if (page == "YouLose") options.result = "lost";
-        else if (page != "Field") {
-            std::fprintf(stderr, "cascade screenshot: no page '%s'; the pages are Map (or LevelList), Field, YouWin and YouLose\n",
-                         page.c_str());
+        for (const char* name : kMapPages)
+            if (page == name) return RunMapScreenshot(options, *size, global);
+        bool known = false;
+        for (const char* name : kLevelPages) known = known || page == name;
+        if (!known) {
+            std::fprintf(stderr, "cascade screenshot: no page '%s'; the pages are %s\n", page.c_str(), PageList().c_str());
             return 2;
         }
+    } else if (options.result == "won") {
+        options.page = "YouWin";
+    } else if (options.result == "lost") {
+        options.page = "YouLose";
     }
     options.shot.width = size->width;
     options.shot.height = size->height;
@@ -145,8 +163,10 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
             std::fprintf(stderr, "cascade screenshot: level %d: %s\n", options.shot.level, error.c_str());
             return 1;
         }
-        if (options.result == "won") shot.view().hud()->ShowOverlay(FieldHud::Overlay::Won);
-        if (options.result == "lost") shot.view().hud()->ShowOverlay(FieldHud::Overlay::Lost);
+        if (options.page && !shot.ShowPage(*options.page, error)) {
+            std::fprintf(stderr, "cascade screenshot: %s\n", error.c_str());
+            return 1;
+        }
         const render::Image image = shot.Render();
         render::WritePng(image, options.out);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -186,12 +206,14 @@ void RegisterScreenshotCommand(CLI::App& app, GlobalOptions& global) {
     cmd->add_option("--seed", options->shot.seed, "Seed of the game");
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");
     cmd->add_option("--lang", options->language, "Language of the texts: a code (en, de) or name (default English)");
-    cmd->add_option("--result", options->result, "Show the end-of-level overlay over the field: won or lost")
+    cmd->add_option("--result", options->result, "Show the end of the level over the field: won or lost (the pages YouWin and YouLose)")
         ->check(CLI::IsMember({"won", "lost"}));
     cmd->add_option("--out", options->out, "The PNG file to write")->required();
     cmd->add_option("--page", options->page,
-                    "The page to render: Map or LevelList (the level map at the profile's current level), Field (the "
-                    "level, as without --page), YouWin or YouLose (the level with its result panel)");
+                    "The page to render. Over the map, at the profile's current level: Map (or LevelList), Settings, "
+                    "LevelSelectedPopup and NotEnoughLifes (about --level), MoreLevels. Over the level of --level: "
+                    "Field (as without --page), Pause, Question (the extra-moves offer), TargetIsReached, YouWin, "
+                    "YouLose, Loading");
     AddCommandAction(cmd, [options, &global] { return RunScreenshot(*options, global); });
 }
 

@@ -36,7 +36,10 @@
 #include "ui/localization_assistant.h"
 #include "ui/audio_assistant.h"
 #include "ui/button_sound.h"
-#include "view/field_hud.h"
+#include "view/interface_view.h"
+#include "map/map_view.h"
+#include "level/level_design.h"
+#include "ui/ui_assistant.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
 #include "view/level_autoplay.h"
@@ -52,20 +55,29 @@ double MillisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
-// One level in its own world: made anew for every start, next level or retry.
-class LevelRun final : public FrameBackend {
+// What the window does after a frame: play on, quit, or put another world on screen.
+struct NextRun {
+    enum class Kind { Play, Quit, Level, Map };
+    Kind kind = Kind::Play;
+    // The level to play, or the one the map's page is about.
+    int level = 0;
+    // The map's page to show first ("LevelList", or a popup about `level`).
+    std::string page;
+};
+
+bool IsMapPage(const std::string& page) {
+    return page == "LevelList" || page == LevelAssistant::pageLevelSelected ||
+           page == LevelAssistant::pageNotEnoughLives || page == LevelAssistant::pageMoreLevels;
+}
+
+// What every world on screen shares: the world with its services, its pages and popups over the
+// picture, the keys of the window and the debug panel.
+class ScreenRun : public FrameBackend {
 public:
-    LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
-             MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services, int level,
-             std::uint64_t seed, bool resume, std::function<void(const BoardWaiting&)> onWaiting)
-        : window_(window),
-          renderer_(renderer),
-          panel_(panel),
-          atlas_(atlas),
-          audio_(audio),
-          level_(level),
-          seed_(seed),
-          onWaiting_(std::move(onWaiting)) {
+    ScreenRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
+              MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services,
+              std::uint64_t seed)
+        : window_(window), renderer_(renderer), panel_(panel), atlas_(atlas), audio_(audio), seed_(seed) {
         GameWorld::Options options;
         options.WithName("Game").WithStore(std::move(store)).WithSeed(seed);
         options.fixedClock = false;
@@ -74,78 +86,42 @@ public:
         options.analyticsFile = services.analyticsFile;
         world_ = std::make_unique<GameWorld>(options);
         if (audio_) Audio::SetOutput(audio_);
-        view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
-        view_->SetTextMeasure(renderer_);
-        world_->scene().SetBackend(this);
-        WireControl();
-        if (resume && Resume()) return;
-        LevelStart start = StartLevel(*world_, level);
-        if (!start.session) throw std::runtime_error(start.error);
-        session_ = start.session;
-        Log::Info("level {} starts (seed {})", level_, seed_);
-        // The level map, which would offer the lives page instead, comes later; the window still plays.
-        if (!RuleServices::HasLife()) Log::Warning("no lives left: the next one comes in {}", LivesTimer());
     }
-    ~LevelRun() override { world_->scene().SetBackend(nullptr); }
+    ~ScreenRun() override {
+        if (pageListener_) UIAssistant::onShowPage().RemoveListener(pageListener_);
+        world_->scene().SetBackend(nullptr);
+    }
 
-    enum class Next { Play, Quit, Retry, NextLevel };
-
-    Next Frame(float delta) {
+    NextRun Frame(float delta) {
         frameStart_ = SteadyClock::now();
         frameMs_ = delta * 1000.0f;
         if (panel_) panel_->AddFrameTime(frameMs_);
         world_->scene().Frame(delta);
-        // The window's frame is the field's page (tagged for the soundtrack): the level's music, from
-        // the second frame, once the first game's audio device is open (see WindowGame::Frame).
-        if (++framesRun_ == 2) world_->sessions().OnShowPage(true);
-        ReportWaiting();
+        AfterFrame();
         return next_;
     }
-    int level() const { return level_; }
 
-    // Leaving a level still in play (a retry or the next level) is an escape: it costs a life and
-    // counts in the level's statistic. Quitting the game is not: the session resumes next time.
-    void LeaveIfPlaying() {
-        const LevelRule* rule = session_->rule.get();
-        if (rule && rule->sessionRunning() && session_->isPlaying) world_->sessions().Quit();
-    }
-    // The audio device opened after this level's first frame: its channels take the settings.
+    // Leaving this world for another one (not quitting the game).
+    virtual void Leave() {}
+
+    // The audio device opened after the first frame: its channels take the settings and the music
+    // of the page on screen starts.
     void AttachAudio(MixerAudio* audio) {
         audio_ = audio;
         Audio::SetOutput(audio);
-        if (AudioAssistant* assistant = AudioAssistant::main()) {
-            assistant->ChangeMusicVolume(AudioAssistant::musicVolume());
-            assistant->ChangeSFXVolume(AudioAssistant::sfxVolume());
-        }
-    }
-
-    void PollInput(Scene&) override {
-        window_.PollEvents();
-        if (window_.quitRequested()) next_ = Next::Quit;
-        for (Key key : window_.keys()) {
-            if (key == Key::Escape) next_ = Next::Quit;
-            if (key == Key::R) next_ = Next::Retry;
-            if (key == Key::N) next_ = Next::NextLevel;
-            if (key == Key::L) NextLanguage();
-            if (key == Key::F1 && panel_) panel_->Toggle();
-        }
-        if (window_.resized()) view_->Resize(window_.drawableSize());
-        const PointerState& pointer = window_.pointer();
-        point_ = view_->ScreenToWorld(pointer.position);
-        // The interface sees the pointer before the field and keeps what lands on it.
-        overInterface_ = !OverPanel() && view_->RoutePointer(pointer);
-        FieldHud* hud = view_->hud();
-        if (hud) {
-            // The overlay's buttons click through the interface (their ButtonSound plays the click).
-            const FieldHud::Button button = hud->TakeClicked();
-            if (button == FieldHud::Button::Next) next_ = Next::NextLevel;
-            if (button == FieldHud::Button::Retry) next_ = Next::Retry;
-        }
-        WatchResult();
+        AudioAssistant* assistant = AudioAssistant::main();
+        if (!assistant) return;
+        assistant->ChangeMusicVolume(AudioAssistant::musicVolume());
+        assistant->ChangeSFXVolume(AudioAssistant::sfxVolume());
+        const std::string track = assistant->currentTrack;
+        assistant->currentTrack.clear();
+        if (!track.empty()) assistant->PlayMusic(track);
     }
 
     void Draw(Scene&) override {
-        view_->BuildDrawList(list_);
+        list_.Clear();
+        BuildPicture(list_);
+        if (interface_) interface_->Draw(Camera(), list_);
         renderer_.Render(list_);
         // The game's own work this frame: update, draw list and its drawing, before the panel.
         cpuMs_ = MillisecondsSince(frameStart_);
@@ -153,7 +129,183 @@ public:
         window_.Present();
     }
 
+protected:
+    // Makes the pages, starting on `firstPage`, drawn over the picture and not inside it.
+    void MakeInterface(std::string_view firstPage, const std::function<void(Node*)>& skip) {
+        interface_ = std::make_unique<InterfaceView>(*world_, atlas_, firstPage);
+        interface_->SetTextMeasure(renderer_);
+        skip(interface_->root());
+        interface_->onAction = [this](const std::string& action, const std::string& argument) {
+            OnAction(action, argument);
+        };
+        pageListener_ = UIAssistant::onShowPage().AddListener([this](const UIAssistant::Page& page) { OnPage(page); });
+        world_->scene().SetBackend(this);
+    }
+
+    virtual render::CameraView Camera() const = 0;
+    virtual void BuildPicture(render::DrawList& out) = 0;
+    virtual void AfterFrame() {}
+    virtual void OnPage(const UIAssistant::Page&) {}
+    virtual void OnAction(const std::string& action, const std::string& argument) {
+        if (action == "exit") next_.kind = NextRun::Kind::Quit;
+        else Log::Warning("the button's action \"{}\" {} is not known here", action, argument);
+    }
+    virtual void OnKey(Key) {}
+    virtual std::vector<DebugEntry> OwnDebugEntries() const { return {}; }
+    virtual std::vector<DebugCommand> OwnDebugCommands() { return {}; }
+
+    // Keys every page shares, and the pointer handed to the pages before anything under them.
+    // True when the pages took the pointer.
+    bool PollShared() {
+        window_.PollEvents();
+        if (window_.quitRequested()) next_.kind = NextRun::Kind::Quit;
+        for (Key key : window_.keys()) {
+            // The back key: the open question, the topmost panel's back button, the previous page;
+            // with nothing to go back to, the game ends.
+            if (key == Key::Escape && interface_ && !interface_->Back()) next_.kind = NextRun::Kind::Quit;
+            if (key == Key::L) NextLanguage();
+            if (key == Key::F1 && panel_) panel_->Toggle();
+            OnKey(key);
+        }
+        if (OverPanel()) return true;
+        return interface_ && interface_->Route(window_.pointer(), Camera());
+    }
+
+    bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
+
+    static std::string LivesTimer() {
+        const CurrentUser* user = CurrentUser::main();
+        return user ? user->lifeSystem->GetTimer() : "...";
+    }
+    // Every label shows the next language at once; the choice is kept for the next start.
+    static void NextLanguage() {
+        const SystemLanguage language = SelectLanguage(+1);
+        Log::Info("language: {}", LanguageName(language));
+    }
+
+    Window& window_;
+    render::GlesRenderer& renderer_;
+    DebugPanel* panel_;
+    const render::Atlas& atlas_;
+    MixerAudio* audio_;
+    std::uint64_t seed_;
+    std::unique_ptr<GameWorld> world_;
+    std::unique_ptr<InterfaceView> interface_;
+    NextRun next_;
+
 private:
+    std::vector<DebugEntry> DebugEntries() const {
+        std::vector<DebugEntry> entries{
+            {"Frame", "frame", fmt::format("{:.1f} ms", frameMs_)},
+            {"Frame", "game cpu", fmt::format("{:.2f} ms", cpuMs_)},
+            {"Frame", "draw calls", std::to_string(renderer_.lastDrawCalls())},
+        };
+        if (const UIAssistant* ui = interface_ ? interface_->ui() : nullptr)
+            if (const UIAssistant::Page* page = ui->GetCurrentPage()) entries.push_back({"Interface", "page", page->name});
+        for (DebugEntry& e : OwnDebugEntries()) entries.push_back(std::move(e));
+        if (const LocalizationAssistant* localization = LocalizationAssistant::main())
+            entries.push_back({"Interface", "language", std::string(LanguageName(localization->current_language))});
+        if (audio_) {
+            const std::string music = audio_->currentMusic();
+            entries.push_back({"Audio", "music", music.empty() ? "none" : music});
+            entries.push_back({"Audio", "effects playing", std::to_string(audio_->effectsPlaying())});
+            entries.push_back({"Audio", "sounds ready", std::to_string(audio_->readyClips())});
+        } else {
+            entries.push_back({"Audio", "device", "none: silent"});
+        }
+        const bool known = TrueTime::IsKnown();
+        entries.push_back({"System", "True Time", known ? DateTimes::Format(TrueTime::Now()) : "Is Unknown"});
+        entries.push_back({"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
+        entries.push_back({"System", "Time Zone", fmt::format("{:+} min", std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
+        if (CurrentUser* user = CurrentUser::main())
+            entries.push_back({"Profile", "lives", fmt::format("{} / {} (next {})", (*user)[ItemID::life],
+                                                               (*user)[ItemID::lifeslot], LivesTimer())});
+        for (const DebugBoard::Entry& e : DebugBoard::Entries()) entries.push_back({e.category, e.label, e.text});
+        return entries;
+    }
+
+    std::vector<DebugCommand> DebugCommands() {
+        std::vector<DebugCommand> commands = OwnDebugCommands();
+        commands.push_back({"Next language (L)", [] { NextLanguage(); }});
+        for (const DebugBoard::Command& c : DebugBoard::Commands()) commands.push_back({c.label, c.run});
+        return commands;
+    }
+
+    SteadyClock::time_point frameStart_ = SteadyClock::now();
+    float frameMs_ = 0.0f;
+    double cpuMs_ = 0.0;
+    render::DrawList list_;
+    int pageListener_ = 0;
+};
+
+// One level in its own world: made anew for every start, next level or retry. Its pages are the
+// field, the pause, the question and the result; a page of the map ends it.
+class LevelRun final : public ScreenRun {
+public:
+    // `level` 0 with `resume`: the saved session or, without one, the map.
+    LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
+             MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services, int level,
+             std::uint64_t seed, bool resume, std::function<void(const BoardWaiting&)> onWaiting)
+        : ScreenRun(window, renderer, panel, atlas, audio, std::move(store), services, seed),
+          level_(level),
+          onWaiting_(std::move(onWaiting)) {
+        view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
+        view_->SetTextMeasure(renderer_);
+        MakeInterface("Field", [this](Node* root) { view_->SkipInScene(root); });
+        WireControl();
+        if (resume && Resume()) return;
+        if (level_ <= 0) {
+            next_ = NextRun{NextRun::Kind::Map, 0, "LevelList"};
+            return;
+        }
+        LevelStart start = StartLevel(*world_, level_);
+        if (!start.session) throw std::runtime_error(start.error);
+        session_ = start.session;
+        Log::Info("level {} starts (seed {})", level_, seed_);
+        if (!RuleServices::HasLife()) Log::Warning("no lives left: the next one comes in {}", LivesTimer());
+    }
+
+    int level() const { return level_; }
+
+    // Leaving a level still in play (a retry, the next level, the map) is an escape: it costs a life
+    // and counts in the level's statistic. Quitting the game is not: the session resumes next time.
+    void Leave() override {
+        if (!session_) return;
+        const LevelRule* rule = session_->rule.get();
+        if (rule && rule->sessionRunning() && session_->isPlaying) {
+            leaving_ = true;
+            world_->sessions().Quit();
+        }
+    }
+
+    void PollInput(Scene&) override {
+        const bool taken = PollShared();
+        if (window_.resized()) view_->Resize(window_.drawableSize());
+        const PointerState& pointer = window_.pointer();
+        point_ = view_->ScreenToWorld(pointer.position);
+        // The pages see the pointer first, then the top bar; the field gets what neither keeps.
+        overInterface_ = taken || view_->RoutePointer(pointer);
+        WatchResult();
+    }
+
+private:
+    render::CameraView Camera() const override { return view_->Camera(); }
+    void BuildPicture(render::DrawList& out) override { view_->BuildDrawList(out); }
+    void AfterFrame() override { ReportWaiting(); }
+
+    void OnKey(Key key) override {
+        if (key == Key::R) next_ = NextRun{NextRun::Kind::Level, level_, {}};
+        if (key == Key::N) next_ = NextRun{NextRun::Kind::Level, level_ + 1, {}};
+    }
+
+    // The session's own steps (quit, retry, the next level) go through the map's pages: the map
+    // takes over, with the popup of the level they chose.
+    void OnPage(const UIAssistant::Page& page) override {
+        if (leaving_ || !IsMapPage(page.name)) return;
+        const LevelDesign* selected = LevelDesign::selected().get();
+        next_ = NextRun{NextRun::Kind::Map, selected ? selected->number : level_, page.name};
+    }
+
     // Starts the session the profile holds; false when it holds none that can be read (Load says why).
     bool Resume() {
         if (world_->levels().designs.empty()) world_->levels().loadLevelLowData();
@@ -174,6 +326,7 @@ private:
 
     // Once each time the session comes to wait for a move.
     void ReportWaiting() {
+        if (!session_) return;
         const bool waiting = WaitsForMove(*session_);
         if (waiting && !waiting_ && onWaiting_)
             onWaiting_(BoardWaiting{*session_, *view_, atlas_, window_.drawableSize(), resumed_});
@@ -186,118 +339,137 @@ private:
         control.isPress = [this] { return window_.pointer().pressed; };
         control.getPoint = [this] { return point_; };
         control.IsOverUI = [this] {
-            const FieldHud* hud = view_->hud();
-            return OverPanel() || overInterface_ || view_->IsOverUI(window_.pointer().position) ||
-                   (hud && hud->IsOverUI());
+            const Vector2 at = window_.pointer().position;
+            return OverPanel() || overInterface_ || view_->IsOverUI(at) || (interface_ && interface_->IsOverUI(at));
         };
     }
 
-    bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
-
-    static std::string LivesTimer() {
-        const CurrentUser* user = CurrentUser::main();
-        return user ? user->lifeSystem->GetTimer() : "...";
-    }
-    // Every label shows the next language at once; the choice is kept for the next start.
-    void NextLanguage() {
-        const SystemLanguage language = SelectLanguage(+1);
-        Log::Info("language: {}", LanguageName(language));
-    }
-
-    std::vector<DebugEntry> DebugEntries() const {
-        std::vector<DebugEntry> entries{
-            {"Frame", "frame", fmt::format("{:.1f} ms", frameMs_)},
-            {"Frame", "game cpu", fmt::format("{:.2f} ms", cpuMs_)},
-            {"Frame", "draw calls", std::to_string(renderer_.lastDrawCalls())},
-        };
+    std::vector<DebugEntry> OwnDebugEntries() const override {
+        std::vector<DebugEntry> entries;
+        if (!session_) return entries;
         const LevelRule* rule = session_->rule.get();
         entries.push_back({"Session", "level", std::to_string(level_)});
         entries.push_back({"Session", "seed", std::to_string(seed_)});
         entries.push_back({"Session", "mode", rule ? ToString(rule->GetMode()) : "none"});
         entries.push_back({"Session", "moves", std::to_string(session_->GetMovesCount())});
         entries.push_back({"Session", "score", std::to_string(session_->GetScore())});
-        if (const LocalizationAssistant* localization = LocalizationAssistant::main())
-            entries.push_back({"Session", "language", std::string(LanguageName(localization->current_language))});
         entries.push_back({"Session", "autoplay", autoplay_.running() ? "playing" : "off"});
-        if (audio_) {
-            const std::string music = audio_->currentMusic();
-            entries.push_back({"Audio", "music", music.empty() ? "none" : music});
-            entries.push_back({"Audio", "effects playing", std::to_string(audio_->effectsPlaying())});
-            entries.push_back({"Audio", "sounds ready", std::to_string(audio_->readyClips())});
-        } else {
-            entries.push_back({"Audio", "device", "none: silent"});
-        }
         for (const GoalSummary& goal : SummarizeGoals(*session_))
             entries.push_back({"Goals", goal.name, goal.done ? "done" : goal.text});
-        const bool known = TrueTime::IsKnown();
-        entries.push_back({"System", "True Time", known ? DateTimes::Format(TrueTime::Now()) : "Is Unknown"});
-        entries.push_back({"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
-        entries.push_back({"System", "Time Zone", fmt::format("{:+} min", std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
-        if (CurrentUser* user = CurrentUser::main())
-            entries.push_back({"Profile", "lives", fmt::format("{} / {} (next {})", (*user)[ItemID::life],
-                                                               (*user)[ItemID::lifeslot], LivesTimer())});
-        for (const DebugBoard::Entry& e : DebugBoard::Entries()) entries.push_back({e.category, e.label, e.text});
         return entries;
     }
 
-    std::vector<DebugCommand> DebugCommands() {
-        std::vector<DebugCommand> commands{
+    std::vector<DebugCommand> OwnDebugCommands() override {
+        if (!session_) return {};
+        return {
             {"Complete the level", [this] { world_->sessions().CompleteTheLevel(); }},
             {"Fail the level", [this] { world_->sessions().FailTheLevel(); }},
-            {"Restart", [this] { next_ = Next::Retry; }},
-            {"Next level", [this] { next_ = Next::NextLevel; }},
+            {"Restart", [this] { next_ = NextRun{NextRun::Kind::Level, level_, {}}; }},
+            {"Next level", [this] { next_ = NextRun{NextRun::Kind::Level, level_ + 1, {}}; }},
             {"Add five moves", [this] { session_->SetMove(session_->GetMovesCount() + 5); }},
-            {"Next language (L)", [this] { NextLanguage(); }},
             {autoplay_.running() ? "Stop the automatic player" : "Let the automatic player play",
              [this] {
                  if (autoplay_.running()) autoplay_.Stop();
                  else if (!autoplay_.Start(*session_)) Log::Warning("this level's rule has no automatic player");
              }},
         };
-        for (const DebugBoard::Command& c : DebugBoard::Commands()) commands.push_back({c.label, c.run});
-        return commands;
     }
 
-    // The overlay comes once the session has ended with a result.
+    // A session that has ended is not resumed: the next start plays a level anew.
     void WatchResult() {
+        if (!session_ || saveRemoved_) return;
         const LevelRule* rule = session_->rule.get();
         const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
-        if (mode == PlayingMode::YouWin) result_ = FieldHud::Overlay::Won;
-        if (mode == PlayingMode::YouLose) result_ = FieldHud::Overlay::Lost;
-        const bool ended = result_ != FieldHud::Overlay::None && (!rule || !rule->sessionRunning());
-        FieldHud* hud = view_->hud();
-        if (hud && ended) hud->ShowOverlay(result_);
-        // A session that has ended is not resumed: the next start plays a level anew.
-        if (ended && !saveRemoved_) {
+        const bool result = mode == PlayingMode::YouWin || mode == PlayingMode::YouLose;
+        if (result && (!rule || !rule->sessionRunning())) {
             saveRemoved_ = true;
             SessionInfo::RemoveSavedSession();
         }
     }
 
-    Window& window_;
-    render::GlesRenderer& renderer_;
-    DebugPanel* panel_;
-    const render::Atlas& atlas_;
-    MixerAudio* audio_;
     int level_;
-    std::uint64_t seed_;
     std::function<void(const BoardWaiting&)> onWaiting_;
     bool resumed_ = false;
     bool waiting_ = false;
+    bool leaving_ = false;
     LevelAutoplay autoplay_;
-    SteadyClock::time_point frameStart_ = SteadyClock::now();
-    float frameMs_ = 0.0f;
-    double cpuMs_ = 0.0;
-    std::unique_ptr<GameWorld> world_;
     std::unique_ptr<GameView> view_;
     std::shared_ptr<SessionInfo> session_;
-    render::DrawList list_;
     Vector2 point_;
     bool overInterface_ = false;
-    FieldHud::Overlay result_ = FieldHud::Overlay::None;
     bool saveRemoved_ = false;
-    int framesRun_ = 0;
-    Next next_ = Next::Play;
+};
+
+// The level map with its pages: the lives and settings over it, the popup of a chosen level, the
+// lives page and the end of the levels. "Play" on the popup hands the level to a LevelRun.
+class MapRun final : public ScreenRun {
+public:
+    MapRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
+           MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services,
+           std::uint64_t seed, std::string page, int level)
+        : ScreenRun(window, renderer, panel, atlas, audio, std::move(store), services, seed),
+          firstPage_(std::move(page)),
+          firstLevel_(level) {
+        map_ = std::make_unique<MapView>(*world_, atlas, window.drawableSize());
+        MakeInterface("LevelList", [this](Node* root) { map_->SkipInScene(root); });
+        map_->onLevelSelected = [this](int, const std::string& selectedPage) {
+            if (UIAssistant* ui = interface_->ui()) ui->ShowPage(selectedPage);
+        };
+        Log::Info("the level map");
+    }
+
+    void PollInput(Scene&) override {
+        const bool taken = PollShared();
+        if (window_.resized()) map_->Resize(window_.drawableSize());
+        const PointerState& pointer = window_.pointer();
+        // A press that began on the map stays with it; one the pages took never reaches it.
+        if (pointer.began) mapHolds_ = !taken;
+        if (!mapHolds_) return;
+        if (pointer.began) map_->PointerDown(pointer.position);
+        else if (pointer.pressed) map_->PointerMove(pointer.position);
+        if (pointer.released) {
+            map_->PointerUp(pointer.position);
+            mapHolds_ = false;
+        }
+    }
+
+private:
+    render::CameraView Camera() const override { return map_->Camera(); }
+    void BuildPicture(render::DrawList& out) override { map_->BuildDrawList(out); }
+
+    // The popup a level's page asked for opens once the pages have started (after the first frame).
+    void AfterFrame() override {
+        if (firstPage_.empty() || firstPage_ == "LevelList") return;
+        const std::string page = LevelAssistant::SelectDesign(firstLevel_, RuleServices::HasLife());
+        firstPage_.clear();
+        if (UIAssistant* ui = interface_->ui(); ui && !page.empty()) ui->ShowPage(page);
+    }
+
+    void OnAction(const std::string& action, const std::string& argument) override {
+        if (action != "play") {
+            ScreenRun::OnAction(action, argument);
+            return;
+        }
+        const LevelDesign* selected = LevelDesign::selected().get();
+        if (!selected || UIAssistant::IsAnimation()) return;
+        if (!RuleServices::HasLife()) {
+            if (UIAssistant* ui = interface_->ui()) ui->ShowPage(LevelAssistant::pageNotEnoughLives);
+            return;
+        }
+        next_ = NextRun{NextRun::Kind::Level, selected->number, {}};
+    }
+
+    std::vector<DebugEntry> OwnDebugEntries() const override {
+        std::vector<DebugEntry> entries;
+        if (const LevelDesign* selected = LevelDesign::selected().get())
+            entries.push_back({"Map", "selected level", std::to_string(selected->number)});
+        return entries;
+    }
+
+    std::string firstPage_;
+    int firstLevel_;
+    std::unique_ptr<MapView> map_;
+    bool mapHolds_ = false;
 };
 
 int LevelCount() {
@@ -314,18 +486,18 @@ struct WindowGame::State {
     render::GlesRenderer renderer;
     DebugPanel panel;
     std::shared_ptr<PreferenceStore> store;
-    int level;
     std::optional<std::uint64_t> seed;
-    // Only the first level resumes a saved session; a retry or the next level starts anew.
-    bool resume;
     std::function<void(const BoardWaiting&)> onWaitingForMove;
     WindowGameOptions services;
     SteadyClock::time_point started;
     RealClock clock;
-    // Outlives every level's world, which plays through it.
+    // Outlives every world, which plays through it.
     std::unique_ptr<MixerAudio> audio;
     bool wantsSound = true;
-    std::unique_ptr<LevelRun> run;
+    std::unique_ptr<ScreenRun> run;
+    // What comes on screen when no world is: the first one, then each run's successor.
+    NextRun pending;
+    bool resumePending = false;
     bool drawn = false;
 
     State(const WindowGameOptions& options, std::shared_ptr<PreferenceStore> preferences)
@@ -334,14 +506,33 @@ struct WindowGame::State {
           renderer(atlas.GetImage(), GameRendererOptions(atlas)),
           panel(window),
           store(std::move(preferences)),
-          level(options.level),
           seed(options.seed),
-          resume(options.resumeSavedSession),
           onWaitingForMove(options.onWaitingForMove),
           services(options),
           started(options.started) {
         if (options.saveWhenHidden) window.OnHidden([this] { SaveWhenHidden(); });
         wantsSound = options.sound;
+        // A level asked for plays at once; otherwise a saved session resumes, or the map opens.
+        if (options.level) pending = NextRun{NextRun::Kind::Level, *options.level, {}};
+        else if (options.resumeSavedSession) resumePending = true;
+        else pending = NextRun{NextRun::Kind::Map, 0, "LevelList"};
+    }
+
+    std::unique_ptr<ScreenRun> MakeRun() {
+        const std::uint64_t gameSeed = seed.value_or(GameWorld::ClockSeed());
+        if (resumePending) {
+            resumePending = false;
+            return std::make_unique<LevelRun>(window, renderer, &panel, atlas, audio.get(), store, services, 0, gameSeed,
+                                              true, onWaitingForMove);
+        }
+        if (pending.kind == NextRun::Kind::Level) {
+            const int count = LevelCount();
+            const int level = pending.level > count ? 1 : pending.level;
+            return std::make_unique<LevelRun>(window, renderer, &panel, atlas, audio.get(), store, services, level,
+                                              gameSeed, false, onWaitingForMove);
+        }
+        return std::make_unique<MapRun>(window, renderer, &panel, atlas, audio.get(), store, services, gameSeed,
+                                        pending.page, pending.level);
     }
 
     static std::unique_ptr<MixerAudio> OpenAudio() {
@@ -371,27 +562,21 @@ WindowGame::~WindowGame() = default;
 
 bool WindowGame::Frame() {
     State& s = *state_;
-    if (!s.run) {
-        s.run = std::make_unique<LevelRun>(s.window, s.renderer, &s.panel, s.atlas, s.audio.get(), s.store, s.services,
-                                           s.level,
-                                           s.seed.value_or(GameWorld::ClockSeed()), s.resume, s.onWaitingForMove);
-        s.resume = false;
-        s.level = s.run->level();
-    }
+    if (!s.run) s.run = s.MakeRun();
     if (s.audio) s.audio->Pump();
-    const LevelRun::Next next = s.run->Frame(s.clock.NextFrameDelta());
+    const NextRun next = s.run->Frame(s.clock.NextFrameDelta());
     if (!s.drawn) {
         s.drawn = true;
         Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSince(s.started));
         // SDL's probe of the audio drivers takes a good tenth of a second: after the first picture.
         if (s.wantsSound && (s.audio = State::OpenAudio())) s.run->AttachAudio(s.audio.get());
     }
-    if (next == LevelRun::Next::Play) return true;
-    if (next != LevelRun::Next::Quit) s.run->LeaveIfPlaying();
+    if (next.kind == NextRun::Kind::Play) return true;
+    if (next.kind != NextRun::Kind::Quit) s.run->Leave();
     s.store->Flush();
     s.run.reset();
-    if (next == LevelRun::Next::Quit) return false;
-    if (next == LevelRun::Next::NextLevel) s.level = s.level >= LevelCount() ? 1 : s.level + 1;
+    if (next.kind == NextRun::Kind::Quit) return false;
+    s.pending = next;
     return true;
 }
 

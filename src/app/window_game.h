@@ -1,6 +1,6 @@
-// WindowGame: the game in a window, one level at a time, from the first frame until the player
-// quits. Each level plays in a world of its own, made anew for every start, next level or retry; at
-// its end a small overlay offers the next level or a retry. `cascade play` and the browser's entry
+// WindowGame: the game in a window, from the first frame until the player quits: the level map with
+// its popups, and each level in a world of its own, made anew for every start, next level or retry,
+// with its pause, question and result pages. `cascade play` and the browser's entry
 // point both run it, a frame at a time, through RunFrameLoop.
 #pragma once
 
@@ -36,12 +36,14 @@ struct BoardWaiting {
 
 struct WindowGameOptions {
     WindowOptions window;
-    int level = 1;
+    // The level to play at once; without it the game opens on the level map (or resumes the saved
+    // session, with resumeSavedSession).
+    std::optional<int> level;
     // Every game's seed; from the clock when not given.
     std::optional<std::uint64_t> seed;
     // Saves as soon as the window is hidden (a phone may end a hidden page without another frame).
     bool saveWhenHidden = false;
-    // The first level resumes the session saved in the profile, when there is one (of any level).
+    // Without a level: the session saved in the profile resumes, when there is one (of any level).
     bool resumeSavedSession = false;
     // Opens the audio device (the game runs silent without one, or with this off).
     bool sound = true;

@@ -110,6 +110,9 @@ constexpr std::array kPictures = {
     PictureSpec{n::kUiGaugeFill, kUiGaugeSize, kUiGaugeSize, PaintUiGaugeFill},
     PictureSpec{n::kUiNotch, kUiNotchSize, kUiNotchSize, PaintUiNotch},
     PictureSpec{n::kUiCheck, kUiIconSize, kUiIconSize, PaintUiCheck},
+    PictureSpec{n::kUiPause, kUiIconSize, kUiIconSize, PaintUiPause},
+    PictureSpec{n::kUiGear, kUiIconSize, kUiIconSize, PaintUiGear},
+    PictureSpec{n::kUiClose, kUiIconSize, kUiIconSize, PaintUiClose},
 
     PictureSpec{n::kMapMeadow, kMapBackgroundWidth, kMapBackgroundHeight,
                 [](Canvas& c) { PaintMapBackground(c, MapGround::Meadow); }},

@@ -67,6 +67,9 @@ inline constexpr std::string_view kUiGaugeRing = "ui_gauge_ring";
 inline constexpr std::string_view kUiGaugeFill = "ui_gauge_fill";
 inline constexpr std::string_view kUiNotch = "ui_notch";
 inline constexpr std::string_view kUiCheck = "ui_check";
+inline constexpr std::string_view kUiPause = "ui_pause";
+inline constexpr std::string_view kUiGear = "ui_gear";
+inline constexpr std::string_view kUiClose = "ui_close";
 
 // Marks of the bombs over their chip picture, and the special chips (128 x 128, see bomb_art.h).
 inline constexpr std::string_view kBlastMark = "bomb_blast";      // round bomb with a lit fuse

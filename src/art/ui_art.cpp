@@ -173,4 +173,32 @@ void PaintUiCheck(Canvas& canvas) {
     canvas.Stroke(tick, Paint::Solid(Hex(0xFFFFFF)), s * 0.09f);
 }
 
+// Icons are white on a soft shadow, so a button's colour behind them shows and a tint can dim them.
+void PaintUiPause(Canvas& canvas) {
+    const float s = static_cast<float>(kUiIconSize);
+    Path bars = Path()
+                    .AddRoundedRect({s * 0.26f, s * 0.2f}, {s * 0.17f, s * 0.6f}, s * 0.05f)
+                    .AddRoundedRect({s * 0.57f, s * 0.2f}, {s * 0.17f, s * 0.6f}, s * 0.05f);
+    SoftShadow(canvas, bars, {0.0f, 3.0f}, 3.0f, Hex(0x000000, 0.45f));
+    canvas.Fill(bars, Paint::Solid(Hex(0xFFFFFF)));
+}
+
+void PaintUiGear(Canvas& canvas) {
+    const float s = static_cast<float>(kUiIconSize), c = s * 0.5f;
+    // Eight teeth round a wheel with a hole: a star with flat points reads as a gear at icon size.
+    Path wheel = Path().AddStar({c, c}, s * 0.42f, s * 0.31f, 8, 0.0f, s * 0.03f);
+    SoftShadow(canvas, wheel, {0.0f, 3.0f}, 3.0f, Hex(0x000000, 0.45f));
+    canvas.Fill(wheel, Paint::Solid(Hex(0xFFFFFF)));
+    canvas.Fill(Path().AddCircle({c, c}, s * 0.13f), Paint::Solid(Hex(0x5B3FB8)));
+}
+
+void PaintUiClose(Canvas& canvas) {
+    const float s = static_cast<float>(kUiIconSize);
+    Path cross;
+    cross.MoveTo({s * 0.27f, s * 0.27f}).LineTo({s * 0.73f, s * 0.73f});
+    cross.MoveTo({s * 0.73f, s * 0.27f}).LineTo({s * 0.27f, s * 0.73f});
+    canvas.Stroke(cross, Paint::Solid(Hex(0x000000, 0.35f)), s * 0.16f);
+    canvas.Stroke(cross, Paint::Solid(Hex(0xFFFFFF)), s * 0.11f);
+}
+
 }  // namespace cascade::art

@@ -35,5 +35,8 @@ void PaintUiGaugeRing(render::Canvas& canvas);
 void PaintUiGaugeFill(render::Canvas& canvas);
 void PaintUiNotch(render::Canvas& canvas);
 void PaintUiCheck(render::Canvas& canvas);
+void PaintUiPause(render::Canvas& canvas);
+void PaintUiGear(render::Canvas& canvas);
+void PaintUiClose(render::Canvas& canvas);
 
 }  // namespace cascade::art

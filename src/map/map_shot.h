@@ -16,6 +16,7 @@ namespace cascade {
 
 class GameWorld;
 class MapView;
+class InterfaceView;
 class Window;
 
 struct MapShotOptions {
@@ -34,6 +35,10 @@ public:
 
     // Plays `frames` frames (1/60 s).
     void PlayOn(int frames);
+    // Shows a page of the map at once: LevelList (or Map), Settings, or the page a tap on `level`
+    // opens (LevelSelectedPopup, NotEnoughLifes, MoreLevels: as SelectDesign gives them, the lives
+    // taken as none for NotEnoughLifes); false (with why) for another name.
+    bool ShowPage(const std::string& page, int level, std::string& error);
     render::Image Render();
 
     MapView& view() { return *view_; }
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<render::GlesRenderer> renderer_;
     std::unique_ptr<GameWorld> world_;
     std::unique_ptr<MapView> view_;
+    std::unique_ptr<InterfaceView> interface_;
     render::DrawList list_;
     FixedClock clock_;
 };

@@ -20,6 +20,7 @@
 namespace cascade {
 
 class GameWorld;
+class Node;
 class LevelMapAssistant;
 class LevelMapDisplayer;
 
@@ -36,6 +37,8 @@ public:
     void Resize(Vector2 pixels);
     render::CameraView Camera() const;
     void BuildDrawList(render::DrawList& out);
+    // Leaves a subtree of the world (the pages, drawn on their own canvas) out of the map's drawing.
+    void SkipInScene(Node* node) { builder_.SkipSubtree(node); }
 
     // Pixels from the lower-left corner of the screen.
     void PointerDown(Vector2 pixel);

@@ -443,9 +443,7 @@ bool LevelRule::Shuffle(bool immediate) {
     return false;
 }
 
-Routine LevelRule::NoMoreMoves() {
-    SessionInfo* session = SessionInfo::current();
-    if (!session) co_return;
+LevelRule::Offer LevelRule::MovesOffer() const {
     // The placeholders are in the phrases, so the phrase is looked up before they are filled.
     auto fill = [this](std::string_view key) {
         std::string text = LocalizationAssistant::Get(key);
@@ -453,8 +451,15 @@ Routine LevelRule::NoMoreMoves() {
         Utils::ReplaceAll(text, "{count}", std::to_string(movesOfferCount));
         return text;
     };
-    RuleServices::Ask(LocalizationAssistant::Get("no-more-moves/title"), fill("no-more-moves/description"),
-                      {fill("no-more-moves/continue"), LocalizationAssistant::Get("no-more-moves/break")});
+    return Offer{LocalizationAssistant::Get("no-more-moves/title"), fill("no-more-moves/description"),
+                 {fill("no-more-moves/continue"), LocalizationAssistant::Get("no-more-moves/break")}};
+}
+
+Routine LevelRule::NoMoreMoves() {
+    SessionInfo* session = SessionInfo::current();
+    if (!session) co_return;
+    const Offer offer = MovesOffer();
+    RuleServices::Ask(offer.title, offer.description, offer.answers);
     while (RuleServices::QuestionWaiting()) co_yield NextFrame{};
     if (RuleServices::QuestionResult() != 0) co_return;
 

@@ -89,6 +89,13 @@ public:
     bool Shuffle(bool immediate);
     // The extra-moves offer.
     Routine NoMoreMoves();
+    // The extra-moves offer's question in the current language: title, text and the two answers
+    // (take the moves, give up), with the price and the count filled into the phrases.
+    struct Offer {
+        std::string title, description;
+        std::vector<std::string> answers;
+    };
+    Offer MovesOffer() const;
 
     void Initialize() override;
     virtual std::vector<std::string> RequriedLocalizationKeys() const;

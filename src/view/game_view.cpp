@@ -13,7 +13,6 @@
 #include "ui/toolkit/rect_transform.h"
 #include "view/feedback.h"
 #include "view/field_effects.h"
-#include "view/field_hud.h"
 #include "view/field_view.h"
 
 namespace cascade {
@@ -50,8 +49,6 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     field_->atlas = &atlas_;
     surfaces_ = view->AddPart<BlockerSurfaces>();
     surfaces_->atlas = &atlas_;
-    hud_ = view->AddPart<FieldHud>();
-    if (UiCanvas* overlay = hud_->canvas()) builder_.SkipSubtree(overlay->node());
     effects_ = scene.CreateNode("FieldEffects")->AddPart<FieldEffects>();
     if (Node* feedback = Content::GetItem("Feedback")) feedback_ = feedback->GetPart<Feedback>();
     if (Node* bar = Content::GetItem("FieldTopBar")) {
@@ -87,14 +84,6 @@ void GameView::LayOutInterface() {
 }
 
 bool GameView::RoutePointer(const PointerState& pointer) {
-    // The result overlay covers everything while it shows.
-    if (FieldHud* hud = hud_.get(); hud && hud->IsOverUI()) {
-        UiCanvas* overlay = hud->canvas();
-        if (!overlay) return true;
-        hud->Place(Camera());
-        overlayInput_.Route(*overlay, pointer);
-        return true;
-    }
     UiCanvas* canvas = canvas_.get();
     if (!canvas || !canvas->node()->activeSelf()) return false;
     LayOutInterface();
@@ -102,7 +91,6 @@ bool GameView::RoutePointer(const PointerState& pointer) {
 }
 
 bool GameView::IsOverUI(Vector2 pixel) const {
-    if (const FieldHud* hud = hud_.get(); hud && hud->IsOverUI()) return true;
     const UiCanvas* canvas = canvas_.get();
     return canvas && canvas->node()->activeSelf() && (input_.capturing() || CanvasInput::IsOverUI(*canvas, pixel));
 }
@@ -136,7 +124,6 @@ render::CameraView GameView::Camera() const {
 
 void GameView::BuildDrawList(render::DrawList& out) {
     const render::CameraView view = Camera();
-    if (FieldHud* hud = hud_.get()) hud->Place(view);
     if (Feedback* feedback = feedback_.get()) feedback->Place(view.centre);
     LayOutInterface();
     FieldView* field = field_.get();
@@ -144,8 +131,6 @@ void GameView::BuildDrawList(render::DrawList& out) {
     builder_.Build(world_.scene(), view, out);
     if (field) field->RestoreFaded();
     if (const UiCanvas* canvas = canvas_.get(); canvas && canvas->node()->activeSelf()) drawer_.Draw(*canvas, view, out);
-    if (FieldHud* hud = hud_.get(); hud && hud->IsOverUI())
-        if (const UiCanvas* overlay = hud->canvas()) drawer_.Draw(*overlay, view, out);
 }
 
 }  // namespace cascade

@@ -1,6 +1,6 @@
 // GameView: what a game world needs to be seen and touched: the game camera and the field rectangle
 // in its scene, the field's background and walls (FieldView), the top bar on the interface canvas
-// (the "FieldTopBar" prototype: moves, goals, score gauge, lives), the result overlay (FieldHud), the
+// (the "FieldTopBar" prototype: moves, goals, score gauge, lives), the
 // visual effects (FieldEffects), the combo messages (Feedback), and the camera's view for the draw
 // list. The window and the screenshot tool own one each; headless runs have none.
 #pragma once
@@ -18,9 +18,9 @@
 namespace cascade {
 
 class GameWorld;
+class Node;
 class FieldArea;
 class FieldView;
-class FieldHud;
 class BlockerSurfaces;
 class FieldEffects;
 class GameCamera;
@@ -47,11 +47,12 @@ public:
     bool IsOverUI(Vector2 pixel) const;
     // Lays the interface out for the current view (BuildDrawList does it too).
     void LayOutInterface();
+    // Leaves a subtree of the world (the pages, drawn on their own canvas) out of the scene's drawing.
+    void SkipInScene(Node* node) { builder_.SkipSubtree(node); }
     // The world point under a screen point (pixels from the lower-left corner).
     Vector2 ScreenToWorld(Vector2 pixel) const { return Camera().ScreenToWorld(pixel); }
 
     FieldView* field() const { return field_.get(); }
-    FieldHud* hud() const { return hud_.get(); }
     BlockerSurfaces* surfaces() const { return surfaces_.get(); }
     FieldEffects* effects() const { return effects_.get(); }
     Feedback* feedback() const { return feedback_.get(); }
@@ -69,7 +70,6 @@ private:
     Handle<GameCamera> camera_;
     Handle<FieldArea> rectangle_;
     Handle<FieldView> field_;
-    Handle<FieldHud> hud_;
     Handle<BlockerSurfaces> surfaces_;
     Handle<FieldEffects> effects_;
     Handle<Feedback> feedback_;
@@ -77,7 +77,7 @@ private:
     render::TextMeasure estimate_;
     const render::TextMeasure* measure_ = &estimate_;
     UiDrawer drawer_;
-    CanvasInput input_, overlayInput_;
+    CanvasInput input_;
     const SessionInfo* shownSession_ = nullptr;
 };
 

@@ -1,7 +1,15 @@
 #include "view/level_shot.h"
 
+#include "rules/level_rule.h"
+#include "ui/question.h"
+#include "ui/ui_assistant.h"
+#include "view/interface_view.h"
+
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "art/art_atlas.h"
 #include "art/picture_names.h"
@@ -51,6 +59,14 @@ LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art
     view_ = std::make_unique<GameView>(*world_, atlas_,
                                        Vector2{static_cast<float>(options.width), static_cast<float>(options.height)});
     view_->SetTextMeasure(*renderer_);
+    interface_ = std::make_unique<InterfaceView>(*world_, atlas_, "Field");
+    interface_->SetTextMeasure(*renderer_);
+    view_->SkipInScene(interface_->root());
+    // Nobody answers in a picture: every question (the automatic player's first) takes its last
+    // answer, as a game without a question panel does.
+    Question::autoAnswer() = [](const std::string&, const std::string&, const std::vector<std::string>& answers) {
+        return std::optional<int>(static_cast<int>(answers.size()) - 1);
+    };
     LevelStart start = StartLevel(*world_, options.level);
     if (!start.session) throw std::runtime_error(start.error);
     session_ = start.session;
@@ -58,6 +74,7 @@ LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art
 
 LevelShot::~LevelShot() {
     // The world's parts go before the GL objects they were drawn with.
+    interface_.reset();
     view_.reset();
     world_.reset();
     renderer_.reset();
@@ -108,8 +125,42 @@ void LevelShot::PlayOn(int frames, bool autoplay) {
     autoplay_.Stop();
 }
 
+bool LevelShot::ShowPage(const std::string& page, std::string& error) {
+    UIAssistant* ui = interface_->ui();
+    if (!ui) {
+        error = "the game has no pages";
+        return false;
+    }
+    if (page == "Question") {
+        const LevelRule* rule = session_->rule.get();
+        Question* question = Question::main();
+        if (!rule || !question) {
+            error = "the level has no question to ask";
+            return false;
+        }
+        const LevelRule::Offer offer = rule->MovesOffer();
+        // Left open for the picture.
+        Question::autoAnswer() = nullptr;
+        question->Ask(offer.title, offer.description, offer.answers);
+        ui->SetPanelVisible(Question::kPanelName, true, true);
+        return true;
+    }
+    if (page == "Loading") {
+        ui->SetPanelVisible(page, true, true);
+        return true;
+    }
+    for (const char* name : {"Field", "Pause", "TargetIsReached", "YouWin", "YouLose"})
+        if (page == name) {
+            ui->ShowPage(page, true);
+            return true;
+        }
+    error = "no page '" + page + "' of a level";
+    return false;
+}
+
 render::Image LevelShot::Render() {
     view_->BuildDrawList(list_);
+    interface_->Draw(view_->Camera(), list_);
     renderer_->Render(list_);
     return renderer_->ReadPixels(options_.width, options_.height);
 }

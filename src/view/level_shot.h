@@ -20,6 +20,7 @@ namespace cascade {
 
 class GameWorld;
 class GameView;
+class InterfaceView;
 class SessionInfo;
 class Window;
 
@@ -65,11 +66,15 @@ public:
     // Runs the stages of the options and then plays `afterSeconds`; false (with why) when a stage
     // names no prototype, no slot or the wrong kind of prototype.
     bool Stage(std::string& error);
-    // Draws the current frame and returns its pixels.
+    // Shows a page of the level at once: Field, Pause, TargetIsReached, YouWin, YouLose, Loading, or
+    // Question (the extra-moves offer, asked as the level asks it); false (with why) for another name.
+    bool ShowPage(const std::string& page, std::string& error);
+    // Draws the current frame, pages included, and returns its pixels.
     render::Image Render();
 
     GameWorld& world() { return *world_; }
     GameView& view() { return *view_; }
+    InterfaceView& pages() { return *interface_; }
     const render::Atlas& atlas() const { return atlas_; }
     const render::DrawList& drawList() const { return list_; }
     SessionInfo& session() { return *session_; }
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<render::GlesRenderer> renderer_;
     std::unique_ptr<GameWorld> world_;
     std::unique_ptr<GameView> view_;
+    std::unique_ptr<InterfaceView> interface_;
     std::shared_ptr<SessionInfo> session_;
     render::DrawList list_;
     FixedClock clock_;

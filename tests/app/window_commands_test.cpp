@@ -122,7 +122,8 @@ TEST(WindowCommands, ScreenshotRendersEveryPageAndRefusesAnUnknownOne) {
     const fs::path dir = fs::temp_directory_path() / ("cascade-pages-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::vector<render::Image> images;
-    for (const char* page : {"Map", "Field", "YouWin", "YouLose"}) {
+    for (const char* page : {"Map", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Settings", "Field", "Pause",
+                             "Question", "TargetIsReached", "YouWin", "YouLose", "Loading"}) {
         const fs::path out = dir / (std::string(page) + ".png");
         const CliRun run = Headless(std::string("screenshot --page ") + page + " --size 270x480 --out " + out.string());
         ASSERT_EQ(run.code, 0) << page << ": " << run.out;
@@ -137,7 +138,7 @@ TEST(WindowCommands, ScreenshotRendersEveryPageAndRefusesAnUnknownOne) {
         }
     const CliRun unknown = Headless("screenshot --page Store --out " + (dir / "store.png").string());
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(unknown.out.find("the pages are Map (or LevelList), Field, YouWin and YouLose"), std::string::npos) << unknown.out;
+    EXPECT_NE(unknown.out.find("the pages are Map, LevelList, LevelSelectedPopup"), std::string::npos) << unknown.out;
     EXPECT_FALSE(fs::exists(dir / "store.png"));
     fs::remove_all(dir);
 }

@@ -32,8 +32,8 @@ struct Board {
     std::map<std::pair<int, int>, ItemColor> chips;
 };
 
-// Plays frames until the field first waits for a move (at most a minute of frames).
-std::optional<Board> FirstBoard(const fs::path& profile, int level, bool resume) {
+// Plays frames until the field first waits for a move (at most a minute, or `frames` frames).
+std::optional<Board> FirstBoard(const fs::path& profile, std::optional<int> level, bool resume, int frames = 1 << 30) {
     WindowGameOptions options;
     options.window = WindowOptions::Offscreen(360, 640);
     options.window.vsync = false;
@@ -54,7 +54,7 @@ std::optional<Board> FirstBoard(const fs::path& profile, int level, bool resume)
     };
     WindowGame game(options, OpenProfileStore(profile));
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!board && std::chrono::steady_clock::now() < end && game.Frame()) {
+    for (int frame = 0; frame < frames && !board && std::chrono::steady_clock::now() < end && game.Frame(); ++frame) {
     }
     return board;
 }
@@ -71,14 +71,14 @@ protected:
 };
 
 TEST_F(WindowGameTest, TheNextStartResumesTheSavedSessionOnlyWhenAsked) {
-    const std::optional<Board> first = FirstBoard(profile, 2, true);
+    const std::optional<Board> first = FirstBoard(profile, 2, false);
     ASSERT_TRUE(first) << "level 2 never waited for a move";
     EXPECT_FALSE(first->resumed) << "an empty profile has no session to resume";
     EXPECT_EQ(first->level, 2);
     EXPECT_GE(first->chips.size(), 30u);
 
-    // The level asked for is 1, but the profile holds level 2 in play: that resumes, chip for chip.
-    const std::optional<Board> again = FirstBoard(profile, 1, true);
+    // No level asked for, and the profile holds level 2 in play: that resumes, chip for chip.
+    const std::optional<Board> again = FirstBoard(profile, std::nullopt, true);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->resumed);
     EXPECT_EQ(again->level, 2);
@@ -91,7 +91,7 @@ TEST_F(WindowGameTest, TheNextStartResumesTheSavedSessionOnlyWhenAsked) {
     EXPECT_EQ(anew->level, 1);
 }
 
-TEST_F(WindowGameTest, ASavedSessionThatCannotBeReadStartsTheAskedLevelAnew) {
+TEST_F(WindowGameTest, ASavedSessionThatCannotBeReadOpensTheMapAndALevelAskedForStartsAnew) {
     struct Damage {
         const char* name;
         std::string text;
@@ -110,7 +110,9 @@ TEST_F(WindowGameTest, ASavedSessionThatCannotBeReadStartsTheAskedLevelAnew) {
                              Utils::CheckSumText(damage.ownChecksum ? damage.text : damage.text + " "));
             store->Flush();
         }
-        const std::optional<Board> board = FirstBoard(profile, 1, true);
+        // The map has no field to wait on.
+        EXPECT_FALSE(FirstBoard(profile, std::nullopt, true, 240)) << "a level started";
+        const std::optional<Board> board = FirstBoard(profile, 1, false);
         ASSERT_TRUE(board) << "level 1 never waited for a move";
         EXPECT_FALSE(board->resumed);
         EXPECT_EQ(board->level, 1);

@@ -25,7 +25,8 @@
 #include "ui/language_selector.h"
 #include "ui/localization_assistant.h"
 #include "ui/toolkit/ui_text.h"
-#include "view/field_hud.h"
+#include "ui/ui_assistant.h"
+#include "view/interface_view.h"
 #include "view/game_view.h"
 #include "view/level_start.h"
 
@@ -326,6 +327,7 @@ TEST_F(Labels, ALanguageSwitchRefreshesEveryVisibleLabelAndADestroyedOneLeavesTh
     PlayLevel3();
     const render::Atlas atlas = art::BuildAtlas();
     GameView view(world, atlas, {540, 960});
+    InterfaceView pages(world, atlas, "Field");
     render::DrawList list;
     view.BuildDrawList(list);
     Frames(1);
@@ -346,10 +348,10 @@ TEST_F(Labels, ALanguageSwitchRefreshesEveryVisibleLabelAndADestroyedOneLeavesTh
     EXPECT_EQ(Shown(literal), literalText);
 
     // A hidden label shows the new language when it appears.
-    view.hud()->ShowOverlay(FieldHud::Overlay::Lost);
-    view.BuildDrawList(list);
-    EXPECT_EQ(bar("ResultOverlay/Panel/Title"), "Keine Züge mehr");
-    EXPECT_EQ(bar("ResultOverlay/Panel/Retry/Label"), "nochmal");
+    pages.ui()->ShowPage("YouLose", true);
+    pages.Draw(view.Camera(), list);
+    EXPECT_EQ(bar("UI/YouLose/Box/Title"), "Keine Züge mehr");
+    EXPECT_EQ(bar("UI/YouLose/Box/Retry/Label"), "nochmal");
 
     const std::size_t subscribers = ItemCounter::subscriberCount();
     own->node()->Destroy();

@@ -38,7 +38,7 @@ TEST_F(ShippedUi, EveryPageTheGameShowsByNameExistsAndShowsItsOwnPanel) {
     EXPECT_EQ(ui->GetCurrentPage()->name, "LevelList");
     for (const char* name : {"LevelList", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Field", "BoostersMenu",
                              "YouWin", "YouLose", "TargetIsReached", "Store", "PigInAPoke", "PigInAPoke_1",
-                             "PigInAPoke_2", "Tornado"}) {
+                             "PigInAPoke_2", "Tornado", "Pause", "Settings"}) {
         const UIAssistant::Page* page = ui->FindPage(name);
         ASSERT_NE(page, nullptr) << name;
         ui->ShowPage(name, true);
@@ -65,7 +65,7 @@ TEST_F(ShippedUi, TagsThatCodeReads) {
     }
 }
 
-TEST_F(ShippedUi, PanelsShownByNameAndTheFieldRectangleExist) {
+TEST_F(ShippedUi, PanelsShownByNameExist) {
     for (const char* name : {"Loading", "Question"}) {
         CPanel* panel = ui->FindPanel(name);
         ASSERT_NE(panel, nullptr) << name;
@@ -74,8 +74,6 @@ TEST_F(ShippedUi, PanelsShownByNameAndTheFieldRectangleExist) {
     ASSERT_NE(Question::main(), nullptr);
     EXPECT_EQ(Question::main()->node(), ui->FindPanel("Question")->node());
     EXPECT_EQ(Question::main()->answerButtons.size(), 3u);
-    ASSERT_NE(FieldArea::main(), nullptr);
-    EXPECT_TRUE(FieldArea::main()->node()->IsChildOf(ui->node()));
 }
 
 TEST_F(ShippedUi, CameraAndDeepLevelEdgesPrototypes) {

@@ -3,7 +3,8 @@
 // tools, the automatic player's worker processes) have no place in a page and are not built here.
 //
 // The page passes its address's settings as environment variables (web/pre.js): CASCADE_LEVEL (the
-// level to start on; without it the session saved in the profile resumes, when there is one),
+// level to start on; without it the session saved in the profile resumes, when there is one, else the
+// level map opens),
 // CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything), CASCADE_REPORT (the board
 // report of app/web/board_report.h, for the browser test) and CASCADE_BENCH (instead of the game, the
 // cascade benchmark of app/web/cascade_bench.h over that many frames, or its default when empty) and

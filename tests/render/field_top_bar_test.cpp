@@ -24,7 +24,6 @@
 #include "ui/language_selector.h"
 #include "ui/toolkit/ui_text.h"
 #include "ui/toolkit/rect_transform.h"
-#include "view/field_hud.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
 #include "view/level_start.h"
@@ -32,7 +31,7 @@
 namespace cascade::testing {
 namespace {
 
-TEST(FieldHud, TheBonusBombsFlyFromTheMovesCounterOnScreen) {
+TEST(FieldTopBar, TheBonusBombsFlyFromTheMovesCounterOnScreen) {
     GameWorld world(GameWorld::Options{}.WithSeed(3));
     const render::Atlas atlas = art::BuildAtlas();
     GameView view(world, atlas, {540.0f, 960.0f});
@@ -104,46 +103,6 @@ TEST(FieldTopBar, PressesOnTheBarStayOffTheFieldAndItsCountersShowTheGoals) {
     }
 }
 
-TEST(FieldHud, TheOverlaysButtonsTakeTheirPressesAndTheFieldGetsNone) {
-    GameWorld world(GameWorld::Options{}.WithSeed(3));
-    const render::Atlas atlas = art::BuildAtlas();
-    GameView view(world, atlas, {540.0f, 960.0f});
-    const LevelStart start = StartLevel(world, 1);
-    ASSERT_TRUE(start.session) << start.error;
-    FixedClock clock;
-    render::DrawList list;
-    view.hud()->ShowOverlay(FieldHud::Overlay::Won);
-    view.BuildDrawList(list);
-    world.scene().RunFrames(1, clock);
-    UiCanvas* overlay = view.hud()->canvas();
-    ASSERT_NE(overlay, nullptr);
-    const auto centreOf = [&](const char* path) {
-        const Rect& r = overlay->node()->Find(path)->GetPart<RectTransform>()->screenRect;
-        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    };
-    const auto tap = [&](Vector2 at) {
-        PointerState p;
-        p.position = at;
-        p.began = p.pressed = true;
-        EXPECT_TRUE(view.RoutePointer(p));
-        p.began = p.pressed = false;
-        p.released = true;
-        EXPECT_TRUE(view.RoutePointer(p));
-        return view.hud()->TakeClicked();
-    };
-    EXPECT_EQ(tap(centreOf("Panel/Next")), FieldHud::Button::Next);
-    EXPECT_EQ(view.hud()->TakeClicked(), FieldHud::Button::None) << "a click is taken once";
-    EXPECT_EQ(tap(centreOf("Panel/Retry")), FieldHud::Button::Retry);
-    // Anywhere else the veil keeps the press: no button, and never the field.
-    EXPECT_EQ(tap({270.0f, 480.0f - 300.0f}), FieldHud::Button::None);
-    EXPECT_TRUE(view.IsOverUI({270.0f, 480.0f}));
-    // After a loss "next" is gone and "retry" stands where it was.
-    const Vector2 nextAt = centreOf("Panel/Next");
-    view.hud()->ShowOverlay(FieldHud::Overlay::Lost);
-    view.BuildDrawList(list);
-    EXPECT_EQ(tap(nextAt), FieldHud::Button::Retry);
-}
-
 TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {
     GameWorld world(GameWorld::Options{}.WithSeed(3));
     const render::Atlas atlas = art::BuildAtlas();
@@ -151,12 +110,10 @@ TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {
     const LevelStart start = StartLevel(world, 20);
     ASSERT_TRUE(start.session) << start.error;
     render::DrawList list;
-    view.hud()->ShowOverlay(FieldHud::Overlay::Won);
     for (int language = 0; language < 2; ++language) {
         view.BuildDrawList(list);
         int texts = 0;
         std::vector<UiText*> all = view.canvas()->node()->GetPartsInChildren<UiText>();
-        for (UiText* text : view.hud()->canvas()->node()->GetPartsInChildren<UiText>()) all.push_back(text);
         for (UiText* text : all) {
             if (text->text.empty()) continue;
             ++texts;
@@ -166,7 +123,7 @@ TEST(FieldTopBar, EveryTextFitsItsBoxInBothLanguages) {
             EXPECT_LE(text->usedWidth(), rt->rect.width + 0.01f);
             EXPECT_LE(text->usedHeight(), rt->rect.height + 0.01f);
         }
-        EXPECT_GE(texts, 11);
+        EXPECT_GE(texts, 6);
         SelectLanguage(+1);
     }
 }
