@@ -42,6 +42,7 @@ public:
     render::Image Render();
 
     MapView& view() { return *view_; }
+    InterfaceView& pages() { return *interface_; }
     const render::DrawList& drawList() const { return list_; }
     int drawCalls() const;
 

@@ -142,7 +142,8 @@ bool LevelShot::ShowPage(const std::string& page, std::string& error) {
         // Left open for the picture.
         Question::autoAnswer() = nullptr;
         question->Ask(offer.title, offer.description, offer.answers);
-        ui->SetPanelVisible(Question::kPanelName, true, true);
+        // The panel comes in with its clip, on unscaled time.
+        for (int frame = 0; frame < 120 && UIAssistant::IsAnimation(); ++frame) PlayOn(1, false);
         return true;
     }
     if (page == "Loading") {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text_utils.h"
+
 #include "platform/render/text_measure.h"
 #include "platform/scene/node.h"
 #include "support/world_fixture.h"
@@ -224,6 +226,57 @@ TEST(UiTextFit, ALongTextShrinksIntoItsBoxAndNeverSpills) {
     EXPECT_LE(text.usedWidth(), box.width + 0.01f);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back().text.substr(runs.back().text.size() - 3), "\u2026");
+}
+
+// Every character half as wide as the size: ten characters of size 60 fill 300 units.
+class FixedMeasure : public render::TextMeasure {
+public:
+    float TextWidth(const std::string& text, float pixelHeight) const override {
+        return static_cast<float>(Utils::CharacterCount(text)) * pixelHeight * 0.5f;
+    }
+};
+
+TEST(UiTextFit, AWrappedTextBreaksAtSpacesBeforeItShrinks) {
+    struct Case {
+        const char* text;
+        float height;
+        std::vector<std::string> lines;  // the runs placed, top to bottom
+        float size;
+    };
+    const FixedMeasure measure;
+    for (const Case& c : {Case{"aaaa bbbb cccc", 200, {"aaaa bbbb", "cccc"}, 60.0f},
+                          // Spaces between words wrap as one.
+                          Case{"aa  bb", 200, {"aa bb"}, 60.0f},
+                          // Two lines do not fit 100 units at 60: smaller, broken anew at each size.
+                          Case{"aaaa bbbb cccc", 100, {"aaaa bbbb", "cccc"}, 0.0f},
+                          // A word wider than the box keeps a line of its own and shrinks it all.
+                          Case{"aaaaaaaaaaaaaa bb", 200, {"aaaaaaaaaaaaaa", "bb"}, 0.0f}}) {
+        SCOPED_TRACE(c.text);
+        UiText text;
+        text.wrap = true;
+        text.text = c.text;
+        const Rect box{0, 0, 300, c.height};
+        const auto& runs = text.Arrange(box, measure);
+        std::vector<std::string> shown;
+        for (const auto& run : runs) shown.push_back(run.text);
+        EXPECT_EQ(shown, c.lines);
+        if (c.size > 0.0f) EXPECT_FLOAT_EQ(text.fittedSize(), c.size);
+        else EXPECT_LT(text.fittedSize(), 60.0f);
+        EXPECT_FALSE(text.overflowed());
+        EXPECT_LE(text.usedWidth(), box.width + 0.01f);
+        EXPECT_LE(text.usedHeight(), box.height + 0.01f);
+        for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_LT(runs[i].at.y, runs[i - 1].at.y) << "lines run downwards";
+    }
+    // Runs of other sizes wrap with their words and keep their size.
+    UiText mixed;
+    mixed.wrap = true;
+    mixed.text = "aaaa <size=50%>bbbb cccc dddd</size>";
+    const auto& runs = mixed.Arrange(Rect{0, 0, 300, 300}, measure);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "aaaa");
+    EXPECT_EQ(runs[1].text, " bbbb cccc");
+    EXPECT_FLOAT_EQ(runs[1].size, 30.0f);
+    EXPECT_EQ(runs[2].text, "dddd");
 }
 
 TEST_F(ToolkitTest, APressGoesToTheTopmostButtonOnly) {

@@ -14,7 +14,8 @@ CASCADE_REGISTER_PART(UiText, Part, [](auto& fields) {
         .Add("alignment", &UiText::alignment)
         .Add("bestFit", &UiText::bestFit)
         .Add("minSize", &UiText::minSize)
-        .Add("lineSpacing", &UiText::lineSpacing);
+        .Add("lineSpacing", &UiText::lineSpacing)
+        .Add("wrap", &UiText::wrap);
 })
 
 namespace {
@@ -41,36 +42,88 @@ Measured MeasureLines(const std::vector<RichLine>& lines, float size, float spac
     return m;
 }
 
+// Breaks lines at spaces so that each fits `width` at `size`; a word wider than the box keeps a line
+// of its own (and is cut later if it must be).
+std::vector<RichLine> WrapLines(const std::vector<RichLine>& lines, float size, float width,
+                                const render::TextMeasure& measure) {
+    std::vector<RichLine> out;
+    for (const RichLine& line : lines) {
+        RichLine current;
+        float used = 0.0f;
+        // A space before the next word, which may come in the next run.
+        bool spaced = false;
+        for (const RichRun& run : line.runs) {
+            const float runSize = size * run.scale;
+            std::size_t begin = 0;
+            while (begin <= run.text.size()) {
+                std::size_t end = run.text.find(' ', begin);
+                if (end == std::string::npos) end = run.text.size();
+                const std::string word = run.text.substr(begin, end - begin);
+                if (!word.empty()) {
+                    std::string piece = (spaced && used > 0.0f ? " " : "") + word;
+                    float w = measure.TextWidth(piece, runSize);
+                    if (spaced && used > 0.0f && used + w > width) {
+                        out.push_back(std::move(current));
+                        current = RichLine{};
+                        used = 0.0f;
+                        piece = word;
+                        w = measure.TextWidth(piece, runSize);
+                    }
+                    if (!current.runs.empty() && current.runs.back().scale == run.scale) current.runs.back().text += piece;
+                    else current.runs.push_back({piece, run.scale});
+                    used += w;
+                    spaced = false;
+                }
+                if (end >= run.text.size()) break;
+                spaced = true;
+                begin = end + 1;
+            }
+        }
+        out.push_back(std::move(current));
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<UiText::PlacedRun>& UiText::Arrange(const Rect& box, const render::TextMeasure& measure) {
     if (arrangedWith_ == &measure && arrangedSize_ == fontSize && arrangedBox_ == box && arrangedText_ == text &&
-        arrangedAlignment_ == alignment && arrangedMin_ == minSize && arrangedSpacing_ == lineSpacing && arrangedFit_ == bestFit)
+        arrangedAlignment_ == alignment && arrangedMin_ == minSize && arrangedSpacing_ == lineSpacing && arrangedFit_ == bestFit && arrangedWrap_ == wrap)
         return placed_;
     arrangedAlignment_ = alignment;
     arrangedMin_ = minSize;
     arrangedSpacing_ = lineSpacing;
     arrangedFit_ = bestFit;
+    arrangedWrap_ = wrap;
     arrangedWith_ = &measure;
     arrangedSize_ = fontSize;
     arrangedBox_ = box;
     arrangedText_ = text;
     placed_.clear();
     overflowed_ = false;
-    std::vector<RichLine> lines = ParseRichText(text, fontSize);
+    const std::vector<RichLine> parsed = ParseRichText(text, fontSize);
+    std::vector<RichLine> lines = parsed;
     float size = std::max(1.0f, fontSize);
-    Measured m = MeasureLines(lines, size, lineSpacing, measure);
+    // Wrapped text is broken anew at every size tried: a smaller size fits more words on a line.
+    const auto layOut = [&](float at) {
+        if (wrap) lines = WrapLines(parsed, at, box.width, measure);
+        return MeasureLines(lines, at, lineSpacing, measure);
+    };
+    Measured m = layOut(size);
     const auto fits = [&](const Measured& x) { return x.width <= box.width + 0.01f && x.height <= box.height + 0.01f; };
     if (bestFit && !fits(m)) {
         const float floor = std::min(std::max(1.0f, minSize), size);
         // Widths and heights grow in proportion to the size, so one ratio gets close; a few steps
         // down absorb the font's rounding.
         const float ratio = std::min(m.width > 0.0f ? box.width / m.width : 1.0f, m.height > 0.0f ? box.height / m.height : 1.0f);
-        size = std::max(floor, size * std::min(1.0f, ratio));
-        m = MeasureLines(lines, size, lineSpacing, measure);
-        for (int step = 0; step < 8 && !fits(m) && size > floor; ++step) {
+        // Wrapping trades width for height, so one ratio says little: step down from the full size.
+        if (!wrap) {
+            size = std::max(floor, size * std::min(1.0f, ratio));
+            m = layOut(size);
+        }
+        for (int step = 0; step < (wrap ? 24 : 8) && !fits(m) && size > floor; ++step) {
             size = std::max(floor, size * 0.95f);
-            m = MeasureLines(lines, size, lineSpacing, measure);
+            m = layOut(size);
         }
     }
     if (!fits(m)) {

@@ -1,7 +1,8 @@
 // UiText: text in its RectTransform's box: `fontSize` canvas units, lines and "<size=…>" runs as
 // RichText reads them, placed by `alignment` (0..1 across and up the box). With `bestFit` a text
 // that would not fit its box is drawn smaller, down to `minSize`, so a long translation stays
-// inside; below that it is cut by characters with an ellipsis (`overflowed` then tells).
+// inside; below that it is cut by characters with an ellipsis (`overflowed` then tells). With `wrap`
+// lines are broken at spaces to the box's width first.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ public:
     bool bestFit = true;
     float minSize = 20.0f;
     float lineSpacing = 1.1f;
+    // Breaks lines at spaces to fit the box's width before any shrinking.
+    bool wrap = false;
 
     // One laid-out run: where its lower-left corner goes in canvas units and at which size.
     struct PlacedRun {
@@ -52,7 +55,7 @@ private:
     float arrangedSize_ = -1.0f;
     Vector2 arrangedAlignment_;
     float arrangedMin_ = 0.0f, arrangedSpacing_ = 0.0f;
-    bool arrangedFit_ = false;
+    bool arrangedFit_ = false, arrangedWrap_ = false;
     const render::TextMeasure* arrangedWith_ = nullptr;
     float fittedSize_ = 0.0f, usedWidth_ = 0.0f, usedHeight_ = 0.0f;
     bool overflowed_ = false;
