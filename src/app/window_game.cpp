@@ -119,7 +119,6 @@ public:
     }
 
     void Draw(Scene&) override {
-        list_.Clear();
         BuildPicture(list_);
         if (interface_) interface_->Draw(Camera(), list_);
         renderer_.Render(list_);

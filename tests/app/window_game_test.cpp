@@ -1,5 +1,6 @@
 // The window game in an offscreen window: what its board hook reports when the field waits for a move,
-// and which session it plays on a profile that holds a saved one (resumed, or the level anew).
+// which session it plays on a profile that holds a saved one (resumed, or the level anew), and a new
+// player's way from the map through the level's popup into the level.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,11 +9,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include "app/window_game.h"
+#include "art/art_atlas.h"
+#include "map/level_map.h"
+#include "map/map_view.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/scene/node.h"
+#include "session/game_world.h"
+#include "ui/toolkit/rect_transform.h"
+#include "ui/ui_assistant.h"
+#include "view/interface_view.h"
 #include "content/capabilities.h"
 #include "content/slot_piece.h"
 #include "core/checksum.h"
@@ -117,6 +129,81 @@ TEST_F(WindowGameTest, ASavedSessionThatCannotBeReadOpensTheMapAndALevelAskedFor
         EXPECT_FALSE(board->resumed);
         EXPECT_EQ(board->level, 1);
     }
+}
+
+// Where a new player's level-1 button and the popup's "play" show in a window of this size, in the
+// window's coordinates (from the top-left corner), worked out on a map of its own.
+struct MapPoints {
+    Vector2 level1, play;
+};
+MapPoints NewPlayersMapPoints(Vector2 size) {
+    GameWorld world(GameWorld::Options().WithSeed(3).WithStore(std::make_shared<MemoryStore>()));
+    const render::Atlas atlas = art::BuildAtlas();
+    MapView map(world, atlas, size);
+    InterfaceView pages(world, atlas, "LevelList");
+    world.scene().RunFrames(2, *std::make_unique<FixedClock>());
+    MapPoints points;
+    for (const auto& [order, location] : map.displayer()->locationsList)
+        if (MapLocation* l = location.get())
+            if (Node* holder = l->GetLevelButton(1)) points.level1 = map.displayer()->WorldToScreenPoint(holder->position().xy());
+    pages.ui()->ShowPage("LevelSelectedPopup", true);
+    pages.LayOut(map.Camera());
+    const Rect r = pages.root()->Find("LevelSelectedPopup/Box/Play")->GetPart<RectTransform>()->screenRect;
+    points.play = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    points.level1.y = size.y - points.level1.y;
+    points.play.y = size.y - points.play.y;
+    return points;
+}
+
+void PushClick(Vector2 at, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<int>(at.x);
+    event.button.y = static_cast<int>(at.y);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST_F(WindowGameTest, ANewPlayerOpensOnTheMapAndPlaysLevelOneFromItsPopup) {
+    const MapPoints points = NewPlayersMapPoints({360.0f, 640.0f});
+    WindowGameOptions options;
+    options.window = WindowOptions::Offscreen(360, 640);
+    options.window.vsync = false;
+    options.seed = 3;
+    options.resumeSavedSession = true;
+    options.sound = false;
+    std::optional<int> level;
+    options.onWaitingForMove = [&level](const BoardWaiting& waiting) { level = waiting.session.level(); };
+    WindowGame game(options, OpenProfileStore(profile));
+    // Paced as a display would: unpaced, the software renderer's queue grows until an upload waits for all of it.
+    const auto frames = [&](double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!level && std::chrono::steady_clock::now() < end) {
+            ASSERT_TRUE(game.Frame());
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    };
+    frames(0.3);
+    EXPECT_FALSE(level) << "a new player starts on the map, not in a level";
+    // A click on "play" before the popup is open does nothing.
+    PushClick(points.play, true);
+    frames(0.05);
+    PushClick(points.play, false);
+    frames(0.3);
+    EXPECT_FALSE(level);
+    PushClick(points.level1, true);
+    frames(0.05);
+    PushClick(points.level1, false);
+    // The popup's clip runs on the wall clock.
+    frames(0.6);
+    EXPECT_FALSE(level) << "the popup waits for its button";
+    PushClick(points.play, true);
+    frames(0.05);
+    PushClick(points.play, false);
+    frames(30.0);
+    ASSERT_TRUE(level) << "level 1 never waited for a move";
+    EXPECT_EQ(*level, 1);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ struct DrawText {
     Vector2 anchor;
     Color color;  // straight alpha
     bool bold = true;
+    // When set, the glyphs are made for this height and their quad stretched to `height`: a text in a
+    // scale clip keeps one rasterisation instead of a new one every frame.
+    float rasterHeight = 0.0f;
 };
 
 // A scissor rectangle in screen pixels from the lower-left corner; calls without one draw everywhere.

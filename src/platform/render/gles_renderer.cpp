@@ -385,7 +385,8 @@ struct GlesRenderer::Impl {
         std::vector<int> pixels;
         for (int i = 0; i < call.textCount; ++i) {
             const DrawText& text = list.texts[static_cast<std::size_t>(call.text + i)];
-            pixels.push_back(std::clamp(static_cast<int>(std::lround(text.height / perPixel)), 6, 256));
+            const float made = text.rasterHeight > 0.0f ? text.rasterHeight : text.height;
+            pixels.push_back(std::clamp(static_cast<int>(std::lround(made / perPixel)), 6, 256));
         }
         const std::vector<const TextEntry*> entries = PlaceTexts(list, call, pixels);
         scratch.clear();

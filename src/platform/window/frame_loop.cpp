@@ -10,6 +10,12 @@
 
 #include "platform/log.h"
 
+#ifndef __EMSCRIPTEN__
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#endif
+
 namespace cascade {
 
 #ifdef __EMSCRIPTEN__
@@ -46,7 +52,14 @@ void RunFrameLoop(std::function<bool()> frame) {
 #else
 
 void RunFrameLoop(std::function<bool()> frame) {
+    // A swap that waits for the display paces the loop by itself; without vsync (a driver that
+    // refuses it) frames are held to 250 a second, so the loop neither spins a core nor queues more
+    // drawing than a software renderer can finish.
+    constexpr auto kShortestFrame = std::chrono::microseconds(4000);
+    auto next = std::chrono::steady_clock::now() + kShortestFrame;
     while (frame()) {
+        std::this_thread::sleep_until(next);
+        next = std::max(next + kShortestFrame, std::chrono::steady_clock::now());
     }
 }
 

@@ -154,6 +154,7 @@ void UiDrawer::DrawText(UiText& text, const Rect& layoutBox, const Placement& pl
         draw.text = run.text;
         draw.position = ToWorld(placement.Apply(run.at));
         draw.height = run.size * scale * worldPerCanvas;
+        if (scale != 1.0f) draw.rasterHeight = run.size * worldPerCanvas;
         draw.anchor = {0.0f, 0.0f};
         draw.color = text.color;
         out.AddText(std::move(draw), clip);
