@@ -22,6 +22,7 @@
 #include "platform/scene/node.h"
 #include "ui/toolkit/rect_transform.h"
 #include "view/game_view.h"
+#include "view/interface_view.h"
 #include "view/level_start.h"
 #include "map/level_map.h"
 #include "map/map_view.h"
@@ -65,11 +66,18 @@ BENCHMARK(FrameAndDrawList)->Arg(6)->Arg(7)->Arg(31)->Iterations(600)->Unit(benc
 // The field page during the cascades of level 6, with the top bar (goal panel, score gauge and its
 // stars, the climbing score, hearts) shown (1) or hidden (0): the frame's update, the bar's layout
 // and the whole draw list, so the difference is what the interface costs a frame.
+// Arg 0: the field alone; 1: with the top bar; 2: with the bar and the pages (the pause button), as
+// the window draws it.
 void FieldPageCascade(benchmark::State& state) {
     const bool withBar = state.range(0) != 0;
     const render::Atlas atlas = art::BuildAtlas();
     GameWorld world(GameWorld::Options{}.WithSeed(5));
     GameView view(world, atlas, {540.0f, 960.0f});
+    std::unique_ptr<InterfaceView> pages;
+    if (state.range(0) == 2) {
+        pages = std::make_unique<InterfaceView>(world, atlas, "Field");
+        view.SkipInScene(pages->root());
+    }
     const LevelStart start = StartLevel(world, 6);
     if (!start.session) {
         state.SkipWithError(start.error.c_str());
@@ -87,6 +95,7 @@ void FieldPageCascade(benchmark::State& state) {
         world.scene().Frame(clock.NextFrameDelta());
         if (!withBar && view.canvas()) view.canvas()->node()->SetActive(false);
         view.BuildDrawList(list);
+        if (pages) pages->Draw(view.Camera(), list);
         calls += list.drawCalls();
         texts += list.texts.size();
         ++frames;
@@ -96,7 +105,7 @@ void FieldPageCascade(benchmark::State& state) {
     state.counters["draw_calls"] = frames ? static_cast<double>(calls) / static_cast<double>(frames) : 0.0;
     state.counters["texts"] = frames ? static_cast<double>(texts) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(FieldPageCascade)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FieldPageCascade)->Arg(0)->Arg(1)->Arg(2)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The same frame with blasts going off over the resting 10 x 10 field: two 3x3 blasts, a cross of ray
 // lines, the two-ring mix's shock ring, a dynamite's fireball and a rocket's landing, set off again
@@ -156,6 +165,9 @@ void MapScrollWithInertia(benchmark::State& state) {
     for (int level = 1; level < 15; ++level)
         CurrentUser::main()->UpdateLevelStatistic(level, [](auto& s) { s.bestScore = 100; });
     MapView view(world, atlas, {540.0f, 960.0f});
+    // The map page as the window draws it: with the lives and the settings button over it.
+    InterfaceView pages(world, atlas, "LevelList");
+    view.SkipInScene(pages.root());
     LevelMapDisplayer& map = *view.displayer();
     FixedClock clock;
     render::DrawList list;
@@ -170,6 +182,7 @@ void MapScrollWithInertia(benchmark::State& state) {
         }
         world.scene().Frame(clock.NextFrameDelta());
         view.BuildDrawList(list);
+        pages.Draw(view.Camera(), list);
         calls += list.drawCalls();
         ++frames;
         benchmark::DoNotOptimize(list.vertices.data());
