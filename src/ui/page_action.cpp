@@ -1,12 +1,15 @@
 #include "ui/page_action.h"
 
 #include <charconv>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world_state.h"
 #include "session/session_assistant.h"
+#include "session/session_info.h"
 #include "ui/audio_assistant.h"
 #include "ui/button_sound.h"
 #include "ui/language_selector.h"
@@ -75,7 +78,7 @@ void PageAction::Run() const {
     } else if (action == "continue" || action == "quit" || action == "retry" || action == "next") {
         if (!sessions) return;
         if (action == "continue") sessions->Continue();
-        else if (action == "quit") sessions->Quit();
+        else if (action == "quit") const_cast<PageAction*>(this)->StartRoutine(ConfirmLeave());
         else if (action == "retry") sessions->RestartLevel();
         else sessions->PlayNextLevel();
     } else if (action == "language") {
@@ -85,6 +88,21 @@ void PageAction::Run() const {
     } else {
         Log::Warning("the button's action \"{}\" has nobody to carry it out here", action);
     }
+}
+
+// Leaving a level in play costs a life: the player says so first. A level already over just leaves.
+Routine PageAction::ConfirmLeave() {
+    const SessionInfo* session = SessionInfo::current();
+    if (session && session->isPlaying) {
+        int answer = -1;
+        std::vector<std::string> answers{LocalizationAssistant::Get("leave/yes"), LocalizationAssistant::Get("leave/no")};
+        co_yield Question::AskAndWait(LocalizationAssistant::Get("leave/title"),
+                                      LocalizationAssistant::Get("leave/description"), std::move(answers), answer);
+        if (answer != 0) co_return;
+        // The question's own way out first: a page change during it would be dropped.
+        while (UIAssistant::IsAnimation()) co_yield NextFrame{};
+    }
+    if (SessionAssistant* sessions = SessionAssistant::main()) sessions->Quit();
 }
 
 bool AndroidBackButton::PressLast(Node& root) {

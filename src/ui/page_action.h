@@ -4,7 +4,8 @@
 //
 //  - PageAction: on its button's click, one action: "page" (show the page named by `argument`),
 //    "back" (the back action), "answer" (answer the open question with index `argument`),
-//    "continue", "quit", "retry", "next" (the level session's own steps), "language" (the next
+//    "continue", "quit", "retry", "next" (the level session's own steps; "quit" asks first while the
+//    level is in play, since leaving costs a life), "language" (the next
 //    language), or any other name, which is handed to the world's PageActions handler (the window
 //    starts a level on "play" and ends the game on "exit"). An action without a handler is logged.
 //  - AndroidBackButton: the device's back key (Escape on a desktop) presses this button when it is
@@ -17,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/routine/routine.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/part.h"
 #include "platform/scene/part_class.h"
@@ -47,6 +49,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static Routine ConfirmLeave();
     Handle<IClickable> button_;
     int listener_ = 0;
 };

@@ -173,7 +173,23 @@ TEST_F(PagesFlow, ThePauseStopsGameTimeAndTheBackKeyContinuesOrLeaveEndsTheLevel
     EXPECT_TRUE(pages->Back());
     EXPECT_EQ(Page(), "Pause");
     Settle();
+    // Leaving costs a life, so it is asked first; the back key stays.
     EXPECT_TRUE(Tap("Pause/Box/Leave", game->Camera()));
+    Frames(1);
+    ASSERT_TRUE(RuleServices::QuestionWaiting());
+    EXPECT_EQ(TextOf("Question/Box/Title"), "Leave the level?");
+    Settle();
+    EXPECT_TRUE(pages->Back());
+    Frames(2);
+    EXPECT_EQ(Page(), "Pause");
+    EXPECT_TRUE(session->isPlaying);
+    Settle();
+    EXPECT_TRUE(Tap("Pause/Box/Leave", game->Camera()));
+    Frames(1);
+    Settle();
+    EXPECT_TRUE(Tap("Question/Box/Answer0", game->Camera()));
+    Settle();
+    Frames(1);
     EXPECT_EQ(shown.back(), "LevelList");
     EXPECT_FALSE(session->isPlaying) << "leaving ends the session";
 }
