@@ -98,13 +98,15 @@ bool LevelShot::PlayToRest(std::string& error) {
             started = true;
         }
         if (started && made >= options_.moves) autoplay_.Stop();
-        const bool done = made >= options_.moves;
         const GameCamera* camera = GameCamera::main();
         const FieldEffects* effects = view_->effects();
         const bool still = (!camera || !camera->moving()) && (!effects || effects->playing() == 0);
         const PlayingMode mode = rule ? rule->GetMode() : PlayingMode::NA;
         const bool over = mode == PlayingMode::YouWin || mode == PlayingMode::YouLose;
-        restingFrames = done && still && (WaitsForMove(*session_) || over) ? restingFrames + 1 : 0;
+        // A level that ends before the moves asked for rests on its result (its rule goes with it).
+        const bool ended = started && (!rule || (over && !rule->sessionRunning()));
+        const bool done = made >= options_.moves || ended;
+        restingFrames = done && still && (WaitsForMove(*session_) || over || ended) ? restingFrames + 1 : 0;
         // A few frames at rest, so the last landing clips have ended.
         if (restingFrames >= 20) {
             PlayOn(options_.thenFrames, true);

@@ -9,6 +9,8 @@
 #include "platform/scene/node.h"
 #include "ui/toolkit/rect_transform.h"
 #include "ui/toolkit/ui_text.h"
+#include "session/session_info.h"
+#include "ui/ui_assistant.h"
 #include "view/interface_view.h"
 #include "view/level_shot.h"
 
@@ -66,6 +68,24 @@ TEST(PageTexts, EveryLevelPageFitsItsTextsInEveryLanguage) {
             ExpectTextsFit(*shot.pages().root(), where);
         }
     }
+}
+
+// Asked for more moves than the level lasts, the picture rests on the end the level reaches by
+// itself: the rule's own result page, with the session's score on it.
+TEST(PageTexts, ALevelThatEndsBeforeTheMovesAskedForRestsOnItsResultPage) {
+    ShotOptions options;
+    options.level = 1;
+    options.moves = 60;
+    LevelShot shot(options);
+    std::string error;
+    ASSERT_TRUE(shot.PlayToRest(error)) << error;
+    const UIAssistant::Page* page = shot.pages().ui()->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->name == "YouWin" || page->name == "YouLose") << page->name;
+    shot.Render();
+    Node* score = shot.pages().root()->Find(page->name + "/Box/Score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->GetPart<UiText>()->text, "score " + std::to_string(shot.session().GetScore()));
 }
 
 }  // namespace
