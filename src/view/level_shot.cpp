@@ -109,6 +109,8 @@ bool LevelShot::PlayToRest(std::string& error) {
         restingFrames = done && still && (WaitsForMove(*session_) || over || ended) ? restingFrames + 1 : 0;
         // A few frames at rest, so the last landing clips have ended.
         if (restingFrames >= 20) {
+            // The result page's stars pop in after it opens.
+            if (ended) PlayOn(80, false);
             PlayOn(options_.thenFrames, true);
             PlayOn(options_.idleFrames, false);
             return true;
@@ -155,6 +157,8 @@ bool LevelShot::ShowPage(const std::string& page, std::string& error) {
     for (const char* name : {"Field", "Pause", "TargetIsReached", "YouWin", "YouLose"})
         if (page == name) {
             ui->ShowPage(page, true);
+            // The result's stars pop in one after the other.
+            if (page == "YouWin") PlayOn(80, false);
             return true;
         }
     error = "no page '" + page + "' of a level";

@@ -60,4 +60,10 @@ void StarImageActivator::Refresh() {
     if (UiImage* picture = image.get()) picture->SetEnabled(StarEarned(starType, fromCurrentScore));
 }
 
+void StarImageActivator::OnEnable() {
+    Refresh();
+    ClipPlayer* player = GetPart<ClipPlayer>();
+    if (player && !player->clips.empty() && StarEarned(starType, fromCurrentScore)) player->Play(player->clips.front().name);
+}
+
 }  // namespace cascade

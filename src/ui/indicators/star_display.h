@@ -46,7 +46,9 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnEnable() override { Refresh(); }
+    // An earned star with a clip player on its node plays its first clip (the result page's stars
+    // pop in one after the other).
+    void OnEnable() override;
 };
 
 }  // namespace cascade
