@@ -367,7 +367,7 @@ TEST(ClipPlayerFieldsTest, ReadsClipsFromTheirAuthoredForm) {
         Clip("Idle", {Track("Picture", TrackProperty::Position, "0: 0,0; 1: 0,0.1,0; 2: 0,0")},
              WrapMode::Loop),
     };
-    EXPECT_EQ(player.clips, expected);
+    EXPECT_EQ(player.clips.all(), expected);
     ASSERT_EQ(player.clips[0].tracks[0].keys.size(), 3u);
     EXPECT_EQ(player.clips[0].tracks[0].keys[1], (Keyframe{0.15f, KeyValue::Of({1.3f})}));
 
@@ -378,7 +378,7 @@ TEST(ClipPlayerFieldsTest, ReadsClipsFromTheirAuthoredForm) {
     player.Class().FindField("clips")->write(player, sink);
     ClipPlayer reread;
     ReadFields(reread, element);
-    EXPECT_EQ(reread.clips, expected);
+    EXPECT_EQ(reread.clips.all(), expected);
 }
 
 TEST(ClipPlayerFieldsTest, AnInstantiatedPrototypePlaysItsAuthoredClips) {
@@ -397,6 +397,17 @@ TEST(ClipPlayerFieldsTest, AnInstantiatedPrototypePlaysItsAuthoredClips) {
     EXPECT_FALSE(chip->GetPart<ClipPlayer>()->IsPlaying());
     EXPECT_EQ(chip->localScale(), Vector3(0, 0, 0));
     EXPECT_EQ(chip->Find("Picture/Glow")->GetPart<TintState>()->tint(), Color(1, 1, 1, 0));
+
+    // Copies share the prototype's clips; a copy given one more has a list of its own.
+    const ClipPlayer& authored = *prototype.GetPart<ClipPlayer>();
+    Node* other = scene.Instantiate(prototype);
+    EXPECT_TRUE(other->GetPart<ClipPlayer>()->clips.SharesWith(authored.clips));
+    chip->GetPart<ClipPlayer>()->clips.push_back(Clip("Extra", {Track("", TrackProperty::Scale, "0: 1; 1: 2")}));
+    EXPECT_FALSE(chip->GetPart<ClipPlayer>()->clips.SharesWith(authored.clips));
+    EXPECT_EQ(chip->GetPart<ClipPlayer>()->clips.size(), 3u);
+    EXPECT_EQ(authored.clips.size(), 2u);
+    EXPECT_FALSE(other->GetPart<ClipPlayer>()->HasClip("Extra"));
+    EXPECT_TRUE(chip->GetPart<ClipPlayer>()->HasClip("Extra"));
 }
 
 TEST(ClipPlayerFieldsTest, MalformedClipsAreFieldErrorsThatSayWhy) {

@@ -35,6 +35,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <utility>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -147,6 +150,61 @@ struct FieldTraits<AnimationTrack> {
     static void Copy(const AnimationTrack& from, AnimationTrack& to, const CopyContext&) { to = from; }
     static void Read(AnimationTrack& value, const FieldSource& source, const ReadContext& context);
     static void Write(const AnimationTrack& value, FieldSink& sink);
+    static bool Remaps() { return false; }
+    static constexpr bool kIsScalar = false;
+};
+
+// A player's clips. They are read with the content and never changed by playing, so every copy of
+// a prototype (a chip made in a cascade) shares one list instead of copying every clip, track and
+// key; a change through push_back or assignment gives that player a list of its own.
+class ClipList {
+public:
+    using const_iterator = std::vector<AnimationClip>::const_iterator;
+
+    ClipList() = default;
+    ClipList(std::initializer_list<AnimationClip> clips) { *this = std::vector<AnimationClip>(clips); }
+    ClipList& operator=(std::vector<AnimationClip> clips) {
+        list_ = clips.empty() ? nullptr : std::make_shared<const std::vector<AnimationClip>>(std::move(clips));
+        return *this;
+    }
+    ClipList& operator=(std::initializer_list<AnimationClip> clips) { return *this = std::vector<AnimationClip>(clips); }
+
+    bool empty() const { return !list_ || list_->empty(); }
+    std::size_t size() const { return list_ ? list_->size() : 0; }
+    const AnimationClip& front() const { return list_->front(); }
+    const AnimationClip& operator[](std::size_t i) const { return (*list_)[i]; }
+    const AnimationClip* data() const { return list_ ? list_->data() : nullptr; }
+    const_iterator begin() const { return list_ ? list_->begin() : Empty().begin(); }
+    const_iterator end() const { return list_ ? list_->end() : Empty().end(); }
+    const std::vector<AnimationClip>& all() const { return list_ ? *list_ : Empty(); }
+
+    void push_back(AnimationClip clip) {
+        std::vector<AnimationClip> copy = all();
+        copy.push_back(std::move(clip));
+        *this = std::move(copy);
+    }
+    // Whether two lists are one (a copy that has not been changed).
+    bool SharesWith(const ClipList& other) const { return list_ && list_ == other.list_; }
+
+private:
+    static const std::vector<AnimationClip>& Empty() {
+        static const std::vector<AnimationClip> none;
+        return none;
+    }
+    std::shared_ptr<const std::vector<AnimationClip>> list_;
+};
+
+template <>
+struct FieldTraits<ClipList> {
+    static void Copy(const ClipList& from, ClipList& to, const CopyContext&) { to = from; }
+    static void Read(ClipList& value, const FieldSource& source, const ReadContext& context) {
+        std::vector<AnimationClip> clips;
+        FieldTraits<std::vector<AnimationClip>>::Read(clips, source, context);
+        value = std::move(clips);
+    }
+    static void Write(const ClipList& value, FieldSink& sink) {
+        FieldTraits<std::vector<AnimationClip>>::Write(value.all(), sink);
+    }
     static bool Remaps() { return false; }
     static constexpr bool kIsScalar = false;
 };

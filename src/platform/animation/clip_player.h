@@ -27,8 +27,8 @@ namespace cascade {
 class ClipPlayer : public Part {
     CASCADE_PART(ClipPlayer)
 public:
-    // Authored.
-    std::vector<AnimationClip> clips;
+    // Authored; shared by the copies of a prototype.
+    ClipList clips;
     bool ignoreTimeScale = false;
 
     // Starts the clip from its beginning; an unknown name does nothing (the current clip plays on).
