@@ -439,9 +439,9 @@ private:
     // The popup a level's page asked for opens once the pages have started (after the first frame).
     void AfterFrame() override {
         if (firstPage_.empty() || firstPage_ == "LevelList") return;
-        const std::string page = LevelAssistant::SelectDesign(firstLevel_, RuleServices::HasLife());
+        const std::string page = MapView::PageToOpen(firstPage_, firstLevel_);
         firstPage_.clear();
-        if (UIAssistant* ui = interface_->ui(); ui && !page.empty()) ui->ShowPage(page);
+        if (UIAssistant* ui = interface_->ui()) ui->ShowPage(page);
     }
 
     void OnAction(const std::string& action, const std::string& argument) override {

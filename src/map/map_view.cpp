@@ -1,5 +1,8 @@
 #include "map/map_view.h"
 
+#include "level/level_assistant.h"
+#include "rules/rule_services.h"
+
 #include <cmath>
 
 #include "art/map_art.h"
@@ -47,6 +50,12 @@ MapView::MapView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
 }
 
 MapView::~MapView() = default;
+
+std::string MapView::PageToOpen(const std::string& asked, int level) {
+    if (asked.empty() || asked == "LevelList" || asked == LevelAssistant::pageMoreLevels) return asked;
+    const std::string chosen = LevelAssistant::SelectDesign(level, RuleServices::HasLife());
+    return chosen.empty() ? asked : chosen;
+}
 
 void MapView::Resize(Vector2 pixels) {
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;

@@ -48,6 +48,11 @@ public:
     LevelMapDisplayer* displayer() const { return displayer_.get(); }
     LevelMapAssistant* assistant() const { return assistant_.get(); }
 
+    // The page to open the map on when a level's world asked for `asked` about `level`: the end of
+    // the levels as asked, otherwise the level is selected again and the page follows the lives as
+    // they are now ("LevelList" shows the map alone).
+    static std::string PageToOpen(const std::string& asked, int level);
+
     // Hears a tapped open level and the page its selection asks for.
     std::function<void(int level, const std::string& page)> onLevelSelected;
 

@@ -221,18 +221,20 @@ TEST_F(PagesFlow, TheQuestionShowsItsTextsAndTakesAButtonOrTheBackKey) {
 
 TEST(PagesFlowResults, TheResultPagesButtonsGoThroughTheMapsPopupOfTheLevelTheyChoose) {
     struct Case {
+        int level;
         bool win;
         const char* button;
         std::vector<std::string> pages;  // shown after the button
-        int selected;
+        int selected;                    // 0: none to select (after the last level)
     };
-    for (const Case& c : {Case{true, "YouWin/Box/Next", {"LevelList", "LevelSelectedPopup"}, 2},
-                          Case{true, "YouWin/Box/Retry", {"LevelList", "LevelSelectedPopup"}, 1},
-                          Case{true, "YouWin/Box/Map", {"LevelList"}, 1},
-                          Case{false, "YouLose/Box/Retry", {"LevelList", "LevelSelectedPopup"}, 1}}) {
-        SCOPED_TRACE(c.button);
+    for (const Case& c : {Case{1, true, "YouWin/Box/Next", {"LevelList", "LevelSelectedPopup"}, 2},
+                          Case{1, true, "YouWin/Box/Retry", {"LevelList", "LevelSelectedPopup"}, 1},
+                          Case{1, true, "YouWin/Box/Map", {"LevelList"}, 1},
+                          Case{1, false, "YouLose/Box/Retry", {"LevelList", "LevelSelectedPopup"}, 1},
+                          Case{32, true, "YouWin/Box/Next", {"LevelList", "MoreLevels"}, 0}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.button);
         Flow f;
-        const std::shared_ptr<SessionInfo> session = f.PlayLevel(1);
+        const std::shared_ptr<SessionInfo> session = f.PlayLevel(c.level);
         ASSERT_TRUE(session);
         if (c.win) f.world.sessions().CompleteTheLevel();
         else f.world.sessions().FailTheLevel();
@@ -245,9 +247,22 @@ TEST(PagesFlowResults, TheResultPagesButtonsGoThroughTheMapsPopupOfTheLevelTheyC
         // The popup comes once the map page's clips have ended.
         for (int i = 0; i < 60 && f.shown.size() < c.pages.size(); ++i) f.Frames(1);
         EXPECT_EQ(f.shown, c.pages);
+        // The map opens on the page the level asked for, about the level it chose.
+        EXPECT_EQ(MapView::PageToOpen(f.shown.back(), c.selected ? c.selected : c.level + 1), c.pages.back());
+        if (c.selected == 0) continue;
         ASSERT_NE(LevelDesign::selected(), nullptr);
         EXPECT_EQ(LevelDesign::selected()->number, c.selected);
     }
+}
+
+TEST_F(PagesFlow, TheMapOpensOnTheLivesPageWhenTheLivesRanOutMeanwhile) {
+    MapView map(world, atlas, kScreen);
+    EXPECT_EQ(MapView::PageToOpen("LevelSelectedPopup", 3), "LevelSelectedPopup");
+    EXPECT_EQ(LevelDesign::selected()->number, 3);
+    RuleServices::SetLifeSource([] { return false; });
+    EXPECT_EQ(MapView::PageToOpen("LevelSelectedPopup", 2), "NotEnoughLifes");
+    EXPECT_EQ(LevelDesign::selected()->number, 2);
+    EXPECT_EQ(MapView::PageToOpen("LevelList", 2), "LevelList");
 }
 
 }  // namespace
