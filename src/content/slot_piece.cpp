@@ -312,6 +312,9 @@ Routine IChip::ChipPhysics() {
     // so a resting chip costs a few tests a frame.
     // (Built outside the co_yield: GCC 12 frees a wait built inside one twice.)
     const WaitWhile rest{[this, beingDestroyed, atRest] {
+        // Out of Gravity the slot passes nothing on, and a chip at rest in its slot waits on whatever
+        // else holds: most chips, most frames, end here.
+        if (CurrentMode() != PlayingMode::Gravity && slot && atRest()) return true;
         if (beingDestroyed() || !SessionPlaying()) return true;
         Slot* s = slot.get();
         if (!s) return false;
