@@ -498,6 +498,8 @@ struct WindowGame::State {
     NextRun pending;
     bool resumePending = false;
     bool drawn = false;
+    // The shipped list's length, read once: the level after the last one starts over at 1.
+    int levelCount = 0;
 
     State(const WindowGameOptions& options, std::shared_ptr<PreferenceStore> preferences)
         : window(options.window),
@@ -525,8 +527,8 @@ struct WindowGame::State {
                                               true, onWaitingForMove);
         }
         if (pending.kind == NextRun::Kind::Level) {
-            const int count = LevelCount();
-            const int level = pending.level > count ? 1 : pending.level;
+            if (levelCount == 0) levelCount = LevelCount();
+            const int level = pending.level > levelCount ? 1 : pending.level;
             return std::make_unique<LevelRun>(window, renderer, &panel, atlas, audio.get(), store, services, level,
                                               gameSeed, false, onWaitingForMove);
         }

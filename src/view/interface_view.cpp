@@ -60,6 +60,8 @@ bool InterfaceView::Route(const PointerState& pointer, const render::CameraView&
     // A panel on its way in or out is no place for a press: neither its controls nor what lies under
     // it get one until it has settled.
     if (UIAssistant::IsAnimation() && !input_.capturing()) return pointer.began || pointer.pressed || pointer.released;
+    // No press, no release, nothing held: nothing to hit, and the frame's drawing lays it out anyway.
+    if (!pointer.began && !pointer.pressed && !pointer.released && !input_.capturing()) return false;
     canvas->LayOut(view);
     return input_.Route(*canvas, pointer);
 }
