@@ -174,8 +174,9 @@ void MapScrollWithInertia(benchmark::State& state) {
     std::size_t calls = 0, frames = 0;
     float direction = -1.0f;
     for (auto _ : state) {
-        if (frames % 120 == 0) {
-            map.BeginDrag();
+        // A fling of 30 pixels in one frame: the drag begins a frame before it moves.
+        if (frames % 120 == 0) map.BeginDrag();
+        if (frames % 120 == 1) {
             map.DragBy({0.0f, 30.0f * direction});
             map.EndDrag();
             direction = -direction;

@@ -36,17 +36,19 @@ struct PlayOptions {
     bool noSound = false;
 };
 
+int NoDisplay(const std::string& reason) {
+    std::fprintf(stderr,
+                 "cascade play: no display to open a window on (%s).\n"
+                 "Headless, the game runs as `cascade autoplay --level N` (the automatic player) and\n"
+                 "`cascade screenshot --level N --out FILE.png` (an offscreen picture).\n",
+                 reason.c_str());
+    return 3;
+}
+
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
     const auto started = std::chrono::steady_clock::now();
     std::string reason;
-    if (!HasDisplay(&reason)) {
-        std::fprintf(stderr,
-                     "cascade play: no display to open a window on (%s).\n"
-                     "Headless, the game runs as `cascade autoplay --level N` (the automatic player) and\n"
-                     "`cascade screenshot --level N --out FILE.png` (an offscreen picture).\n",
-                     reason.c_str());
-        return 3;
-    }
+    if (!HasDisplay(&reason)) return NoDisplay(reason);
     const std::optional<PixelSize> size = ParsePixelSize(options.size);
     if (!size) {
         std::fprintf(stderr, "cascade play: --size wants WxH, each side from 16 to 8192 (got '%s')\n", options.size.c_str());
@@ -89,6 +91,8 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
         auto window = std::make_shared<WindowGame>(game, std::move(store));
         RunFrameLoop([window] { return window->Frame(); });
         return 0;
+    } catch (const NoDisplayError& e) {
+        return NoDisplay(e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade play: %s\n", e.what());
         return 1;

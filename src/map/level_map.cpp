@@ -491,15 +491,55 @@ void LevelMapDisplayer::BeginDrag() {
     if (!control) return;
     inertion = {};
     drag = true;
+    dragSamples_.assign(1, DragSample{time().unscaledTime, {}});
 }
 
 void LevelMapDisplayer::DragBy(Vector2 delta) {
     if (!control || !drag) return;
-    inertion = delta;
     Move(delta);
+    const double now = time().unscaledTime;
+    const Vector2 moved = (dragSamples_.empty() ? Vector2{} : dragSamples_.back().moved) + delta;
+    if (!dragSamples_.empty() && dragSamples_.back().at == now)
+        dragSamples_.back().moved = moved;
+    else
+        dragSamples_.push_back({now, moved});
+    // Only the window before the newest sample is ever read, and one sample older than it.
+    while (dragSamples_.size() > 2 && dragSamples_[1].at <= now - kGlideWindow)
+        dragSamples_.erase(dragSamples_.begin());
 }
 
-void LevelMapDisplayer::EndDrag() { drag = false; }
+void LevelMapDisplayer::EndDrag() {
+    if (drag) inertion = GlideVelocity(time().unscaledTime);
+    drag = false;
+    dragSamples_.clear();
+}
+
+// The distance moved over the window before the release, divided by its time: a drag held still
+// for a moment before letting go still glides, one held longer than the window does not, and the
+// frame rate has no part in it.
+Vector2 LevelMapDisplayer::GlideVelocity(double releasedAt) const {
+    if (dragSamples_.empty()) return {};
+    const double from = releasedAt - kGlideWindow;
+    const DragSample& last = dragSamples_.back();
+    double startAt = dragSamples_.front().at;
+    Vector2 start = dragSamples_.front().moved;
+    for (std::size_t i = 1; i < dragSamples_.size(); ++i) {
+        const DragSample& a = dragSamples_[i - 1];
+        const DragSample& b = dragSamples_[i];
+        if (b.at < from) continue;
+        if (a.at < from) {
+            // The window starts between two samples: where the map was then.
+            const float t = static_cast<float>((from - a.at) / (b.at - a.at));
+            start = a.moved + (b.moved - a.moved) * t;
+            startAt = from;
+        }
+        break;
+    }
+    if (startAt < from && last.at <= from) return {};
+    const double span = releasedAt - startAt;
+    if (span <= 0.0) return {};
+    return (last.moved - start) * static_cast<float>(1.0 / span);
+}
 
 void LevelMapDisplayer::Tap(Vector2 screenPoint) {
     if (!control || drag || !shown_) return;
@@ -523,8 +563,9 @@ void LevelMapDisplayer::LateUpdate() {
     if (drag || !shown_) return;
     const float length = std::sqrt(inertion.x * inertion.x + inertion.y * inertion.y);
     if (length <= 0.0f) return;
-    Move(inertion);
-    const float left = std::max(0.0f, length - friction * time().unscaledDeltaTime);
+    const float delta = time().unscaledDeltaTime;
+    Move(inertion * delta);
+    const float left = std::max(0.0f, length - friction * delta);
     // Move may have stopped it at an end.
     if (inertion.x != 0.0f || inertion.y != 0.0f) inertion = inertion * (left / length);
 }

@@ -121,14 +121,16 @@ class LevelMapDisplayer : public Part {
     CASCADE_PART(LevelMapDisplayer)
 public:
     float spawnOffset = 0.1f;  // of the larger screen side; pixels once shown
-    float friction = 10.0f;    // pixels per second per second of unscaled time
+    float friction = 600.0f;   // screen pixels per second lost each second of unscaled time
     bool control = true;
     bool buttons = true;
     Handle<OrthographicCamera> mapCamera;
     Handle<Node> content;
     std::map<int, Handle<MapLocation>> locationsList;
     float camSizeMin = 3.5f, camSizeMax = 5.0f;
-    Vector2 inertion;  // screen pixels per frame
+    Vector2 inertion;  // screen pixels per second of unscaled time
+    // The glide takes the drag's speed over this last stretch of unscaled seconds before the release.
+    static constexpr double kGlideWindow = 0.08;
     bool drag = false;
     Handle<Line> line;
     std::vector<Handle<Node>> waypoints;
@@ -177,8 +179,16 @@ private:
     void Adopt(MapLocation& location);
     void LocationDestroyed(int order);
 
+    // Where the drag has moved the map by (in all since it began) at each moment of unscaled time.
+    struct DragSample {
+        double at = 0.0;
+        Vector2 moved;
+    };
+    Vector2 GlideVelocity(double releasedAt) const;
+
     bool shown_ = false;
     bool installedAnimatingHook_ = false;
+    std::vector<DragSample> dragSamples_;
 };
 
 }  // namespace cascade

@@ -1,5 +1,6 @@
 // The level map on the shipped content: built around the current level, locations attached and
 // dropped while scrolling, inertia that stops at both ends, taps, button states and stars.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -64,9 +65,10 @@ protected:
         return "";
     }
     Vector2 ScreenOf(int level) { return map().WorldToScreenPoint(Holder(level)->position().xy()); }
-    // Flings the map: one drag step of `pixels` a frame, then lets go.
+    // Flings the map: one drag step of `pixels` in a frame, then lets go.
     void Fling(float pixels) {
         map().BeginDrag();
+        Frames(1);
         map().DragBy({0.0f, pixels});
         map().EndDrag();
     }
@@ -187,7 +189,7 @@ TEST_F(LevelMapTest, InertiaSlowsDownAndStopsAtBothEnds) {
     world.scene().time().timeScale = 0.0f;  // the map's clock is the unscaled one
     Frames(1);
     const float slowing = map().inertion.y;
-    EXPECT_GT(slowing, -5.0f);
+    EXPECT_GT(slowing, -5.0f * 60.0f);
     EXPECT_LT(slowing, 0.0f);
     Frames(60 * 4);
     EXPECT_EQ(map().inertion.y, 0.0f);
@@ -205,6 +207,42 @@ TEST_F(LevelMapTest, InertiaSlowsDownAndStopsAtBothEnds) {
     ASSERT_EQ(Orders().front(), 0);
     EXPECT_EQ(map().inertion.y, 0.0f);
     EXPECT_NEAR(ConnectorY(0, false), 0.0f, 0.01f);
+}
+
+// A drag by finger at 600 pixels a second, released after a pause: the glide goes on at the drag's
+// speed over its last moments, whatever the frame rate; only a long pause leaves it still.
+TEST_F(LevelMapTest, TheGlideTakesTheDragsSpeedByTimeNotByFrame) {
+    struct Case {
+        float step;   // seconds a frame
+        float pause;  // held still before letting go
+        float low, high;
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, 0.0f, 570.0f, 630.0f},    {1.0f / 250.0f, 0.0f, 570.0f, 630.0f},
+        {1.0f / 30.0f, 0.0f, 570.0f, 630.0f},    {1.0f / 120.0f, 0.008f, 480.0f, 630.0f},
+        {1.0f / 250.0f, 0.008f, 480.0f, 630.0f}, {1.0f / 60.0f, 0.2f, 0.0f, 0.0f},
+    };
+    constexpr float kSpeed = 600.0f;
+    for (const Case& c : cases) {
+        OpenMap();
+        Vector2 at{270.0f, 700.0f};
+        view->PointerDown(at);
+        for (float t = 0.0f; t < 0.3f; t += c.step) {
+            world.scene().Frame(c.step);
+            at.y -= kSpeed * c.step;
+            view->PointerMove(at);
+        }
+        for (float t = 0.0f; t + 1e-4f < c.pause; t += c.step) {
+            world.scene().Frame(std::min(c.step, c.pause - t));
+            view->PointerMove(at);
+        }
+        view->PointerUp(at);
+        const float glide = -map().inertion.y;
+        EXPECT_GE(glide, c.low) << "frames of " << c.step << " s, a pause of " << c.pause << " s";
+        EXPECT_LE(glide, c.high) << "frames of " << c.step << " s, a pause of " << c.pause << " s";
+        view.reset();
+        Frames(1);
+    }
 }
 
 TEST_F(LevelMapTest, TapsSelectOpenLevelsOnly) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/window/window.h"
@@ -45,6 +47,25 @@ TEST(WindowTest, ThePhonesBackKeyIsEscape) {
     ASSERT_EQ(SDL_PushEvent(&back), 1) << SDL_GetError();
     window.PollEvents();
     EXPECT_EQ(window.keys(), std::vector<Key>{Key::Escape});
+}
+
+// A window meant to be seen never runs on a driver that shows nothing, whichever way SDL came to it.
+TEST(WindowTest, AShownWindowRefusesTheHeadlessDrivers) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    for (const char* driver : {"offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        WindowOptions shown;
+        shown.width = 64;
+        shown.height = 64;
+        EXPECT_THROW(Window window(shown), NoDisplayError) << driver;
+    }
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    Window offscreen(WindowOptions::Offscreen(64, 64));
+    offscreen.PollEvents();
 }
 
 }  // namespace

@@ -488,7 +488,12 @@ void GlesRenderer::Render(const DrawList& list) {
     glDisable(GL_SCISSOR_TEST);
     g.DropStaleTexts();
     lastDrawCalls_ = calls;
+#ifndef NDEBUG
+    // Asking for errors waits for the GPU to finish the frame (in a browser it stalls the page's main
+    // thread every frame), so only debug builds ask here. An error stays flagged until asked for:
+    // release builds still find it at the next pixel read or setup check.
     CheckGl("drawing a frame");
+#endif
 }
 
 float GlesRenderer::TextWidth(const std::string& text, float pixelHeight) const {

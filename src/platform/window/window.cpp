@@ -74,6 +74,11 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(fmt::format("SDL video does not start: {}", SDL_GetError()));
     impl_->videoStarted = true;
+    // When the display's driver fails to start (an X server that refused this one connection), SDL
+    // goes on down its list to the offscreen driver, which would run the game with no window at all.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options.offscreen && IsHeadlessDriver(driver))
+        throw NoDisplayError(
+            fmt::format("only SDL's {} video driver started, which shows no window", driver));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -24,6 +24,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A window that should be shown has no display: SDL came up only on a headless driver (offscreen or
+// dummy), which shows nothing.
+class NoDisplayError : public WindowError {
+public:
+    using WindowError::WindowError;
+};
+
 enum class Key { Escape, F1, Space, R, N, L, Other };
 
 struct WindowOptions {
@@ -53,7 +60,7 @@ bool HasDisplay(std::string* reason);
 
 class Window {
 public:
-    // Throws WindowError.
+    // Throws WindowError; NoDisplayError when a shown window would land on a headless driver.
     explicit Window(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
