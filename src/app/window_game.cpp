@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -50,6 +51,9 @@ namespace cascade {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// How long an idle frame waits for input before the next one.
+constexpr int kIdleWaitMilliseconds = 50;
 
 double MillisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
@@ -121,12 +125,28 @@ public:
     void Draw(Scene&) override {
         BuildPicture(list_);
         if (interface_) interface_->Draw(Camera(), list_);
+        // A picture the same as the one on screen is not drawn again: an idle map or field costs its
+        // update and its draw list, not the GPU's (or a software renderer's) work of a whole frame.
+        const bool panelShown = panel_ && panel_->visible();
+        unchanged_ = !panelShown && !window_.exposed() && shown_ && render::SameDrawing(list_, onScreen_);
+        if (unchanged_) {
+            cpuMs_ = MillisecondsSince(frameStart_);
+            return;
+        }
         renderer_.Render(list_);
         // The game's own work this frame: update, draw list and its drawing, before the panel.
         cpuMs_ = MillisecondsSince(frameStart_);
-        if (panel_ && panel_->visible()) panel_->Draw(DebugEntries(), DebugCommands());
+        if (panelShown) panel_->Draw(DebugEntries(), DebugCommands());
         window_.Present();
+        ++framesDrawn_;
+        // The panel drew over the picture: the next frame draws it whole again.
+        shown_ = !panelShown;
+        std::swap(list_, onScreen_);
     }
+
+    // The last frame drew nothing new (nothing moved).
+    bool unchanged() const { return unchanged_; }
+    std::int64_t framesDrawn() const { return framesDrawn_; }
 
 protected:
     // Makes the pages, starting on `firstPage`, drawn over the picture and not inside it.
@@ -234,6 +254,11 @@ private:
     float frameMs_ = 0.0f;
     double cpuMs_ = 0.0;
     render::DrawList list_;
+    // What is on screen, and whether it is all there (nothing drawn over it since).
+    render::DrawList onScreen_;
+    bool shown_ = false;
+    bool unchanged_ = false;
+    std::int64_t framesDrawn_ = 0;
     int pageListener_ = 0;
 };
 
@@ -498,6 +523,9 @@ struct WindowGame::State {
     NextRun pending;
     bool resumePending = false;
     bool drawn = false;
+    // Frames that drew a picture, in all and of the world on screen.
+    std::int64_t framesDrawn = 0;
+    std::int64_t runFramesDrawn = 0;
     // The shipped list's length, read once: the level after the last one starts over at 1.
     int levelCount = 0;
 
@@ -561,11 +589,22 @@ WindowGame::WindowGame(const WindowGameOptions& options, std::shared_ptr<Prefere
 
 WindowGame::~WindowGame() = default;
 
+std::int64_t WindowGame::framesDrawn() const {
+    return state_->framesDrawn;
+}
+
 bool WindowGame::Frame() {
     State& s = *state_;
     if (!s.run) s.run = s.MakeRun();
+    // Nothing moved in the last frame: wait for the player (the loop would otherwise draw nothing at
+    // 250 frames a second without vsync). A while at most, so that timers, the lives' countdown and
+    // animations that start by themselves come on screen within a moment.
+    else if (s.run->unchanged())
+        s.window.WaitForInput(kIdleWaitMilliseconds);
     if (s.audio) s.audio->Pump();
     const NextRun next = s.run->Frame(s.clock.NextFrameDelta());
+    s.framesDrawn += s.run->framesDrawn() - s.runFramesDrawn;
+    s.runFramesDrawn = s.run->framesDrawn();
     if (!s.drawn) {
         s.drawn = true;
         Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSince(s.started));
@@ -576,6 +615,7 @@ bool WindowGame::Frame() {
     if (next.kind != NextRun::Kind::Quit) s.run->Leave();
     s.store->Flush();
     s.run.reset();
+    s.runFramesDrawn = 0;
     if (next.kind == NextRun::Kind::Quit) return false;
     s.pending = next;
     return true;

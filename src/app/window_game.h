@@ -71,6 +71,8 @@ public:
     // Plays one frame; false once the player has quit (everything is saved then). Throws what the
     // level's start or the renderer throws.
     bool Frame();
+    // The frames that drew a picture: one that would draw what is on screen already draws nothing.
+    std::int64_t framesDrawn() const;
 
 private:
     struct State;

@@ -206,5 +206,53 @@ TEST_F(WindowGameTest, ANewPlayerOpensOnTheMapAndPlaysLevelOneFromItsPopup) {
     EXPECT_EQ(*level, 1);
 }
 
+void PushMotion(Vector2 at) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<int>(at.x);
+    event.motion.y = static_cast<int>(at.y);
+    event.motion.state = SDL_BUTTON_LMASK;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// An idle map draws nothing new, frame after frame, until the player drags it; the drag and the
+// glide after it are drawn, and the map comes to rest again.
+TEST_F(WindowGameTest, AnIdleMapDrawsNothingUntilItMoves) {
+    WindowGameOptions options;
+    options.window = WindowOptions::Offscreen(360, 640);
+    options.window.vsync = false;
+    options.seed = 3;
+    options.resumeSavedSession = true;
+    options.sound = false;
+    WindowGame game(options, OpenProfileStore(profile));
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(game.Frame());
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    };
+    // The map settles: it opens with its pages sliding in.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::int64_t before = -1;
+    while (std::chrono::steady_clock::now() < settled && before != game.framesDrawn()) {
+        before = game.framesDrawn();
+        frames(30);
+    }
+    ASSERT_EQ(before, game.framesDrawn()) << "the map never came to rest";
+    frames(120);
+    EXPECT_EQ(game.framesDrawn(), before) << "an idle map drew again";
+    // A drag up the screen, then let go: the map scrolls and glides.
+    Vector2 at{180.0f, 400.0f};
+    PushClick(at, true);
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        at.y += 12.0f;
+        PushMotion(at);
+    }
+    PushClick(at, false);
+    frames(10);
+    EXPECT_GE(game.framesDrawn(), before + 15) << "the drag and its glide are drawn";
+}
+
 }  // namespace
 }  // namespace cascade

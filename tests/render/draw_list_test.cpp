@@ -1,5 +1,6 @@
 // The draw list, headless: order by layer, order and place in the tree; batching by shader and
 // texture; what is skipped; sprite geometry; and a real 9x9 level in a handful of calls.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,35 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenTreeAndMergesNeighboursOfOneTextur
         next += call.indexCount;
     }
     EXPECT_EQ(next, list.indices.size());
+}
+
+// A frame that would draw the same picture is known as such; any change that shows is not.
+TEST_F(DrawListTest, TheSameDrawingIsToldApartFromAnyChangeThatShows) {
+    Sprite* sprite = AddSprite(scene, "a", 0, 0);
+    auto* text = scene.CreateNode("Text")->AddPart<WorldText>();
+    text->text = "12";
+    const DrawList first = Build();
+    EXPECT_TRUE(render::SameDrawing(first, Build()));
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            sprite->node()->SetPosition({0.01f, 0.0f, 0.0f});
+        },
+        [&] { sprite->color.g = 0.5f; },
+        [&] { text->text = "13"; },
+        [&] { view.centre.y += 0.5f; },
+        [&] { view.pixels.x = 400.0f; },
+        [&] {
+            AddSprite(scene, "b", 0, 1)->node()->SetPosition({1.0f, 1.0f, 0.0f});
+        },
+    };
+    DrawList before = first;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        const DrawList after = Build();
+        EXPECT_FALSE(render::SameDrawing(before, after)) << "change " << i;
+        EXPECT_TRUE(render::SameDrawing(after, Build())) << "change " << i;
+        before = after;
+    }
 }
 
 TEST_F(DrawListTest, SkipsInactiveDisabledTransparentUnknownAndOffScreenSprites) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/mesh_parts.h"
 #include "platform/render/particle_system.h"
@@ -34,6 +35,29 @@ std::uint32_t PackBlended(Color c, float additive) {
     const float kept = 1.0f - std::clamp(additive, 0.0f, 1.0f);
     return static_cast<std::uint32_t>(Channel(c.r * a)) | static_cast<std::uint32_t>(Channel(c.g * a)) << 8 |
            static_cast<std::uint32_t>(Channel(c.b * a)) << 16 | static_cast<std::uint32_t>(Channel(a * kept)) << 24;
+}
+
+bool SameDrawing(const DrawList& a, const DrawList& b) {
+    const auto sameView = [](const CameraView& x, const CameraView& y) {
+        return x.centre == y.centre && x.halfHeight == y.halfHeight && x.pixels == y.pixels;
+    };
+    const auto sameCall = [](const DrawCall& x, const DrawCall& y) {
+        return x.shader == y.shader && x.texture == y.texture && x.firstIndex == y.firstIndex &&
+               x.indexCount == y.indexCount && x.text == y.text && x.textCount == y.textCount &&
+               x.clip == y.clip;
+    };
+    const auto sameText = [](const DrawText& x, const DrawText& y) {
+        return x.text == y.text && x.position == y.position && x.height == y.height && x.anchor == y.anchor &&
+               x.color == y.color && x.bold == y.bold && x.rasterHeight == y.rasterHeight;
+    };
+    // DrawVertex is four-byte fields without padding: compared as bytes.
+    static_assert(sizeof(DrawVertex) == 7 * 4);
+    return sameView(a.view, b.view) && a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+           a.textures == b.textures &&
+           std::equal(a.calls.begin(), a.calls.end(), b.calls.begin(), b.calls.end(), sameCall) &&
+           std::equal(a.texts.begin(), a.texts.end(), b.texts.begin(), b.texts.end(), sameText) &&
+           (a.vertices.empty() ||
+            std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(DrawVertex)) == 0);
 }
 
 void DrawList::Clear() {

@@ -98,6 +98,10 @@ struct DrawList {
     void AddText(DrawText text, const ClipRect& clip);
 };
 
+// Whether two lists draw the same picture (the same view, vertices, calls, texts and textures): a
+// frame that would draw what is already on screen need not be drawn.
+bool SameDrawing(const DrawList& a, const DrawList& b);
+
 std::uint32_t PackPremultiplied(Color straight);
 // The same with the alpha channel scaled by 1 − additive: 1 adds the colour to what is behind.
 std::uint32_t PackBlended(Color straight, float additive);

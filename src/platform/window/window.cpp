@@ -74,6 +74,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(fmt::format("SDL video does not start: {}", SDL_GetError()));
     impl_->videoStarted = true;
+    offscreen_ = options.offscreen;
     // When the display's driver fails to start (an X server that refused this one connection), SDL
     // goes on down its list to the offscreen driver, which would run the game with no window at all.
     if (const char* driver = SDL_GetCurrentVideoDriver(); !options.offscreen && IsHeadlessDriver(driver))
@@ -118,6 +119,7 @@ void Window::PollEvents() {
     pointer_.released = false;
     keys_.clear();
     resized_ = false;
+    exposed_ = false;
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(impl_->window, &windowW, &windowH);
     const Vector2 drawable = drawableSize();
@@ -132,7 +134,11 @@ void Window::PollEvents() {
         switch (event.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = exposed_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    exposed_ = true;
                 break;
             case SDL_KEYDOWN:
                 if (!event.key.repeat) keys_.push_back(KeyOf(event.key.keysym.sym));
@@ -169,6 +175,15 @@ void Window::PollEvents() {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::WaitForInput(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    (void)milliseconds;
+#else
+    // A null event leaves the one that came in the queue for PollEvents.
+    if (!offscreen_ && milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+#endif
+}
 
 void Window::OnHidden(std::function<void()> callback) {
     if (impl_->hidden) SDL_DelEventWatch(&Impl::WatchEvent, impl_.get());

@@ -75,6 +75,12 @@ public:
     // The size of the drawable in pixels.
     Vector2 drawableSize() const;
     bool resized() const { return resized_; }
+    // The window was shown, uncovered or resized in this frame: what it showed must be drawn again.
+    bool exposed() const { return exposed_; }
+
+    // Waits until an event comes or `milliseconds` pass (at once in the browser, whose animation
+    // frames pace the game, and for an offscreen window, which gets no input).
+    void WaitForInput(int milliseconds);
 
     void Present();
 
@@ -100,6 +106,8 @@ private:
     std::vector<Key> keys_;
     bool quit_ = false;
     bool resized_ = false;
+    bool exposed_ = true;
+    bool offscreen_ = false;
     EventFilter* filter_ = nullptr;
 };
 
