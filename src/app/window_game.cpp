@@ -13,9 +13,11 @@
 #include <fmt/format.h>
 
 #include "art/art_atlas.h"
-#include "core/debug_board.h"
 #include "art/sound_catalog.h"
+#include "core/debug_board.h"
 #include "level/level_assistant.h"
+#include "level/level_design.h"
+#include "map/map_view.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer_audio.h"
 #include "platform/debug/debug_panel.h"
@@ -24,25 +26,25 @@
 #include "platform/render/gles_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
+#include "platform/window/frame_loop.h"
 #include "profile/current_user.h"
 #include "profile/life_system_task.h"
 #include "profile/true_time.h"
-#include "rules/rule_services.h"
 #include "rules/control_assistant.h"
 #include "rules/level_rule.h"
+#include "rules/rule_services.h"
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
-#include "ui/language_selector.h"
-#include "ui/localization_assistant.h"
 #include "ui/audio_assistant.h"
 #include "ui/button_sound.h"
-#include "view/interface_view.h"
-#include "map/map_view.h"
-#include "level/level_design.h"
+#include "ui/language_selector.h"
+#include "ui/localization_assistant.h"
+#include "ui/toolkit/rect_transform.h"
 #include "ui/ui_assistant.h"
 #include "view/game_view.h"
 #include "view/goal_summary.h"
+#include "view/interface_view.h"
 #include "view/level_autoplay.h"
 #include "view/level_shot.h"
 #include "view/level_start.h"
@@ -153,6 +155,7 @@ protected:
     void MakeInterface(std::string_view firstPage, const std::function<void(Node*)>& skip) {
         interface_ = std::make_unique<InterfaceView>(*world_, atlas_, firstPage);
         interface_->SetTextMeasure(renderer_);
+        FollowDensity();
         skip(interface_->root());
         interface_->onAction = [this](const std::string& action, const std::string& argument) {
             OnAction(action, argument);
@@ -177,6 +180,7 @@ protected:
     // True when the pages took the pointer.
     bool PollShared() {
         window_.PollEvents();
+        if (window_.resized()) FollowDensity();
         if (window_.quitRequested()) next_.kind = NextRun::Kind::Quit;
         for (Key key : window_.keys()) {
             // The back key: the open question, the topmost panel's back button, the previous page;
@@ -191,6 +195,12 @@ protected:
     }
 
     bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
+
+    // The controls' least hit size is in points: it follows the window's density.
+    virtual void FollowDensity() {
+        if (UiCanvas* canvas = interface_ ? interface_->canvas() : nullptr)
+            canvas->pixelsPerPoint = window_.pixelsPerPoint();
+    }
 
     static std::string LivesTimer() {
         const CurrentUser* user = CurrentUser::main();
@@ -436,6 +446,7 @@ public:
           firstLevel_(level) {
         map_ = std::make_unique<MapView>(*world_, atlas, window.drawableSize());
         MakeInterface("LevelList", [this](Node* root) { map_->SkipInScene(root); });
+        FollowDensity();
         map_->onLevelSelected = [this](int, const std::string& selectedPage) {
             if (UIAssistant* ui = interface_->ui()) ui->ShowPage(selectedPage);
         };
@@ -460,6 +471,10 @@ public:
 private:
     render::CameraView Camera() const override { return map_->Camera(); }
     void BuildPicture(render::DrawList& out) override { map_->BuildDrawList(out); }
+    void FollowDensity() override {
+        ScreenRun::FollowDensity();
+        if (map_) map_->SetPixelsPerPoint(window_.pixelsPerPoint());
+    }
 
     // The popup a level's page asked for opens once the pages have started (after the first frame).
     void AfterFrame() override {
@@ -608,6 +623,7 @@ bool WindowGame::Frame() {
     if (!s.drawn) {
         s.drawn = true;
         Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSince(s.started));
+        ReportFirstPicture();
         // SDL's probe of the audio drivers takes a good tenth of a second: after the first picture.
         if (s.wantsSound && (s.audio = State::OpenAudio())) s.run->AttachAudio(s.audio.get());
     }

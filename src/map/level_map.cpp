@@ -548,15 +548,25 @@ void LevelMapDisplayer::Tap(Vector2 screenPoint) {
     const Vector2 world = camera->node()->position().xy() + ScreenToWorldDelta(screenPoint - screenSize() * 0.5f);
     Node* root = content.get();
     if (!root) return;
+    IMapButton* nearest = nullptr;
+    float nearestDistance = 0.0f;
     for (IMapButton* button : root->GetPartsInChildren<IMapButton>()) {
         const Node* at = button->node();
-        const float radius = button->radius * std::abs(at->lossyScale().x);
+        if (at->isBeingDestroyed()) continue;
+        const float radius = ScreenToWorldDelta({0.0f, TapRadius(*button)}).y;
         const Vector2 d = at->position().xy() - world;
-        if (d.x * d.x + d.y * d.y <= radius * radius && !at->isBeingDestroyed()) {
-            button->OnClick();
-            return;
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+        if (distance <= radius && (!nearest || distance < nearestDistance)) {
+            nearest = button;
+            nearestDistance = distance;
         }
     }
+    if (nearest) nearest->OnClick();
+}
+
+float LevelMapDisplayer::TapRadius(const IMapButton& button) const {
+    const float own = WorldToScreenDelta({0.0f, button.radius * std::abs(button.node()->lossyScale().x)}).y;
+    return std::max(own, minimumTapRadius);
 }
 
 void LevelMapDisplayer::LateUpdate() {

@@ -166,7 +166,12 @@ public:
     void DragBy(Vector2 delta);
     void EndDrag();
     // The button under the point runs its OnClick; ignored during a drag or without `control`.
+    // Each button takes taps within its radius, or within `minimumTapRadius` screen pixels of its
+    // centre when that is more (a finger's width); the nearest of those under the point wins.
     void Tap(Vector2 screenPoint);
+    float minimumTapRadius = 0.0f;
+    // The radius in screen pixels within which a button takes taps.
+    float TapRadius(const IMapButton& button) const;
 
     Vector2 screenSize() const;
 

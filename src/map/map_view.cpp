@@ -46,6 +46,7 @@ MapView::MapView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
         const LevelStart start = StartLevel(world_, level);
         if (!start.session) Log::Warning("level {} did not start: {}", level, start.error);
     };
+    SetPixelsPerPoint(1.0f);
     map->Show();
 }
 
@@ -55,6 +56,10 @@ std::string MapView::PageToOpen(const std::string& asked, int level) {
     if (asked.empty() || asked == "LevelList" || asked == LevelAssistant::pageMoreLevels) return asked;
     const std::string chosen = LevelAssistant::SelectDesign(level, RuleServices::HasLife());
     return chosen.empty() ? asked : chosen;
+}
+
+void MapView::SetPixelsPerPoint(float pixelsPerPoint) {
+    if (LevelMapDisplayer* map = displayer_.get()) map->minimumTapRadius = kTapPoints * 0.5f * pixelsPerPoint;
 }
 
 void MapView::Resize(Vector2 pixels) {

@@ -35,6 +35,9 @@ public:
     MapView& operator=(const MapView&) = delete;
 
     void Resize(Vector2 pixels);
+    // The screen's density: a level button takes taps within kTapPoints / 2 points of its centre.
+    void SetPixelsPerPoint(float pixelsPerPoint);
+    static constexpr float kTapPoints = 46.0f;
     render::CameraView Camera() const;
     void BuildDrawList(render::DrawList& out);
     // Leaves a subtree of the world (the pages, drawn on their own canvas) out of the map's drawing.

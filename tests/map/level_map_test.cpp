@@ -273,6 +273,18 @@ TEST_F(LevelMapTest, TapsSelectOpenLevelsOnly) {
     view->PointerDown(ScreenOf(1));
     view->PointerUp(ScreenOf(1));
     EXPECT_EQ(selected, (std::vector<int>{2, 1}));
+    // A finger's width from the button's centre (22 pixels on a 1x screen) still selects it, the
+    // nearer of two buttons wins, and a tap far from any selects nothing.
+    const float reach = MapView::kTapPoints * 0.5f - 1.0f;
+    for (const Vector2 off :
+         {Vector2{reach, 0.0f}, Vector2{-reach, 0.0f}, Vector2{0.0f, reach}, Vector2{0.0f, -reach}}) {
+        view->PointerDown(ScreenOf(1) + off);
+        view->PointerUp(ScreenOf(1) + off);
+    }
+    EXPECT_EQ(selected, (std::vector<int>{2, 1, 1, 1, 1, 1}));
+    view->PointerDown(ScreenOf(1) + Vector2{0.0f, 90.0f});
+    view->PointerUp(ScreenOf(1) + Vector2{0.0f, 90.0f});
+    EXPECT_EQ(selected.size(), 6u);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ void StepFrame(void* argument) {
 
 }  // namespace
 
+void ReportFirstPicture() {
+    EM_ASM({
+        if (Module["onFirstPicture"]) Module["onFirstPicture"]();
+    });
+}
+
 void RunFrameLoop(std::function<bool()> frame) {
     // Owned by the loop from here on: the caller's stack does not survive the call.
     auto* owned = new std::function<bool()>(std::move(frame));
@@ -50,6 +56,8 @@ void RunFrameLoop(std::function<bool()> frame) {
 }
 
 #else
+
+void ReportFirstPicture() {}
 
 void RunFrameLoop(std::function<bool()> frame) {
     // A swap that waits for the display paces the loop by itself; without vsync (a driver that

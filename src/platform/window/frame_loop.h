@@ -13,4 +13,8 @@ namespace cascade {
 
 void RunFrameLoop(std::function<bool()> frame);
 
+// Tells the page (in the browser) that the game's first picture is on the canvas: its cover, shown
+// while the game loads, goes then rather than uncovering an empty canvas. Nothing on the desktop.
+void ReportFirstPicture();
+
 }  // namespace cascade

@@ -114,6 +114,13 @@ Vector2 Window::drawableSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+float Window::pixelsPerPoint() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    const Vector2 drawable = drawableSize();
+    return w > 0 && drawable.x > 0.0f ? drawable.x / static_cast<float>(w) : 1.0f;
+}
+
 void Window::PollEvents() {
     pointer_.began = false;
     pointer_.released = false;

@@ -75,6 +75,9 @@ public:
     // The size of the drawable in pixels.
     Vector2 drawableSize() const;
     bool resized() const { return resized_; }
+    // Drawable pixels to a point of the window's size (the browser's CSS pixels): 2 or 3 on a
+    // phone's page or a high-density screen, else 1.
+    float pixelsPerPoint() const;
     // The window was shown, uncovered or resized in this frame: what it showed must be drawn again.
     bool exposed() const { return exposed_; }
 

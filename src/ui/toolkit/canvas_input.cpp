@@ -16,16 +16,35 @@ bool TakesPresses(const Node& node) {
     return image && image->enabled() && image->raycastTarget;
 }
 
+// What lies under a point: the topmost element whose own box holds it, and the topmost control
+// whose grown hit box (UiCanvas::minimumHitSize) holds it, each with its place in drawing order.
+struct Hits {
+    Node* exact = nullptr;
+    int exactOrder = -1;
+    Node* near = nullptr;
+    int nearOrder = -1;
+    int order = 0;
+};
+
 // Depth first in drawing order; the last hit wins. A scroll area's box clips its children's hits.
-void Visit(const Node& node, Vector2 p, bool clippedOut, Node*& hit) {
+void Visit(const UiCanvas& canvas, const Node& node, Vector2 p, bool clippedOut, Hits& hits) {
     for (const auto& child : node.children()) {
         if (!child->activeSelf()) continue;
         bool out = clippedOut;
         if (const auto* rt = child->GetPart<RectTransform>()) {
-            if (!out && TakesPresses(*child) && Inside(rt->rect, p)) hit = child.get();
+            const int order = hits.order++;
+            if (!out && TakesPresses(*child)) {
+                if (Inside(rt->rect, p)) {
+                    hits.exact = child.get();
+                    hits.exactOrder = order;
+                } else if (child->GetPart<IPointerHandler>() && Inside(canvas.HitRect(rt->rect), p)) {
+                    hits.near = child.get();
+                    hits.nearOrder = order;
+                }
+            }
             if (child->GetPart<UiScrollArea>() && !Inside(rt->rect, p)) out = true;
         }
-        Visit(*child, p, out, hit);
+        Visit(canvas, *child, p, out, hits);
     }
 }
 
@@ -44,9 +63,14 @@ UiScrollArea* ScrollAreaAbove(Node* node) {
 }  // namespace
 
 Node* CanvasInput::HitTest(const UiCanvas& canvas, Vector2 canvasPoint) {
-    Node* hit = nullptr;
-    Visit(*canvas.node(), canvasPoint, false, hit);
-    return hit;
+    Hits hits;
+    Visit(canvas, *canvas.node(), canvasPoint, false, hits);
+    if (!hits.near || hits.nearOrder < hits.exactOrder) return hits.exact;
+    // A press on a control's own picture stays with it; one beside a small control, on a panel or
+    // a scroll area under it, goes to the control.
+    const IPointerHandler* under = hits.exact ? HandlerAt(hits.exact) : nullptr;
+    if (under && !dynamic_cast<const UiScrollArea*>(under)) return hits.exact;
+    return hits.near;
 }
 
 bool CanvasInput::IsOverUI(const UiCanvas& canvas, Vector2 pixel) {
@@ -91,7 +115,7 @@ bool CanvasInput::Route(UiCanvas& canvas, const PointerState& pointer) {
     if (pointer.released || !pointer.pressed) {
         auto* part = dynamic_cast<Part*>(handler);
         const RectTransform* rt = part ? part->GetPart<RectTransform>() : nullptr;
-        handler->PointerUp(p, rt && Inside(rt->rect, p));
+        handler->PointerUp(p, rt && Inside(canvas.HitRect(rt->rect), p));
         handler_ = nullptr;
         held_ = false;
     }

@@ -16,7 +16,10 @@ CASCADE_REGISTER_PART(RectTransform, Part, [](auto& fields) {
 })
 
 CASCADE_REGISTER_PART(UiCanvas, Part, [](auto& fields) {
-    fields.Add("referenceResolution", &UiCanvas::referenceResolution).Add("fit", &UiCanvas::fit).Add("match", &UiCanvas::match);
+    fields.Add("referenceResolution", &UiCanvas::referenceResolution)
+        .Add("fit", &UiCanvas::fit)
+        .Add("match", &UiCanvas::match)
+        .Add("minimumHitPoints", &UiCanvas::minimumHitPoints);
 })
 
 Rect RectTransform::LayOutIn(const Rect& parent) const {
@@ -35,6 +38,20 @@ float UiCanvas::ScaleFor(Vector2 pixels) const {
     if (fit) return std::min(byWidth, byHeight);
     const float t = std::clamp(match, 0.0f, 1.0f);
     return std::exp(std::log(byWidth) * (1.0f - t) + std::log(byHeight) * t);
+}
+
+Rect UiCanvas::HitRect(const Rect& box) const {
+    const float minimum = scale_ > 0.0f ? minimumHitPoints * pixelsPerPoint / scale_ : 0.0f;
+    Rect hit = box;
+    if (hit.width < minimum) {
+        hit.x -= (minimum - hit.width) * 0.5f;
+        hit.width = minimum;
+    }
+    if (hit.height < minimum) {
+        hit.y -= (minimum - hit.height) * 0.5f;
+        hit.height = minimum;
+    }
+    return hit;
 }
 
 namespace {

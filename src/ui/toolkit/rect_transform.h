@@ -45,6 +45,11 @@ public:
     // 1: scale to fit the whole reference area; 0: blend width (0) to height (1) by `match`.
     bool fit = true;
     float match = 0.0f;
+    // A control's box, grown about its centre to at least this many points (CSS pixels in a
+    // browser) each way, takes presses: a small picture is still easy to hit with a finger.
+    float minimumHitPoints = 0.0f;
+    // Screen pixels to a point: the window's density (a phone's page is 2 or 3), 1 on the desktop.
+    float pixelsPerPoint = 1.0f;
 
     // Canvas units to pixels for a window of this size.
     float ScaleFor(Vector2 pixels) const;
@@ -56,6 +61,8 @@ public:
     // world position is its pivot's point in the camera's view (collection effects fly to goal
     // counters and bonuses from the moves counter, by their nodes' positions).
     void LayOut(const render::CameraView& view);
+    // The box that takes presses for a control laid out at `box` (canvas units).
+    Rect HitRect(const Rect& box) const;
     // Canvas units to screen pixels and back.
     Vector2 ToScreen(Vector2 canvasPoint) const { return canvasPoint * scale_; }
     Vector2 ToCanvas(Vector2 pixel) const { return scale_ > 0.0f ? pixel / scale_ : pixel; }

@@ -1,0 +1,143 @@
+// A phone player can hit what they see: on a 390 x 844 page held upright and sideways (one pixel a
+// CSS pixel), every button, slider and toggle of every page takes presses over at least 44 x 44
+// pixels around its centre (upright, a press anywhere in that square reaches that control and no
+// other), and every level button of the map takes taps as far as 22 pixels from its centre.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "map/level_map.h"
+#include "map/map_shot.h"
+#include "map/map_view.h"
+#include "platform/scene/node.h"
+#include "ui/toolkit/canvas_input.h"
+#include "ui/toolkit/rect_transform.h"
+#include "ui/toolkit/ui_controls.h"
+#include "view/interface_view.h"
+#include "view/level_shot.h"
+
+namespace cascade {
+namespace {
+
+constexpr float kLeast = 44.0f;
+
+struct Size {
+    int width, height;
+};
+const Size kPhone[] = {{390, 844}, {844, 390}};
+
+bool IsControl(const Node& node) {
+    return node.GetPart<UiButton>() || node.GetPart<UiSlider>() || node.GetPart<UiToggle>();
+}
+
+// The control a press on `node` reaches: the nearest one at or above it.
+const Node* ControlOf(const Node* node) {
+    for (; node; node = node->parent())
+        if (IsControl(*node)) return node;
+    return nullptr;
+}
+
+// Checks every control shown under the canvas; returns how many there were. `apart`: the square of
+// each reaches it alone (the controls of a page held sideways, laid out as upright and shrunk to the
+// height, stand closer than a finger's width: only their hit boxes are held to the size there).
+int ExpectControlsEasyToHit(const UiCanvas& canvas, const std::string& where, bool apart) {
+    int controls = 0;
+    std::vector<const Node*> all;
+    for (const Part* part : canvas.node()->GetPartsInChildren<Part>())
+        if (IsControl(*part->node()) && part->node()->activeInHierarchy() &&
+            (all.empty() || all.back() != part->node()))
+            all.push_back(part->node());
+    for (const Node* node : all) {
+        const RectTransform* rt = node->GetPart<RectTransform>();
+        if (!rt || rt->rect.width <= 0.0f || rt->rect.height <= 0.0f) continue;
+        // Under a page on top (its veil takes the presses): not to be hit now.
+        const Vector2 middle{rt->rect.x + rt->rect.width * 0.5f, rt->rect.y + rt->rect.height * 0.5f};
+        if (ControlOf(CanvasInput::HitTest(canvas, middle)) != node) continue;
+        ++controls;
+        SCOPED_TRACE(where + ": " + node->name());
+        const Rect hit = canvas.HitRect(rt->rect);
+        EXPECT_GE(hit.width * canvas.scale(), kLeast);
+        EXPECT_GE(hit.height * canvas.scale(), kLeast);
+        if (!apart) continue;
+        // The square of 44 pixels about the control's centre, corners and edges, reaches it.
+        const Vector2 centre = canvas.ToScreen(middle);
+        const float h = kLeast * 0.5f - 0.5f;
+        for (const Vector2 offset :
+             {Vector2{-h, -h}, Vector2{h, -h}, Vector2{-h, h}, Vector2{h, h}, Vector2{0.0f, h},
+              Vector2{0.0f, -h}, Vector2{h, 0.0f}, Vector2{-h, 0.0f}}) {
+            const Vector2 pixel = centre + offset;
+            // Off the screen is no place a finger reaches.
+            if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x > canvas.pixels().x ||
+                pixel.y > canvas.pixels().y)
+                continue;
+            const Node* reached = ControlOf(CanvasInput::HitTest(canvas, canvas.ToCanvas(pixel)));
+            EXPECT_EQ(reached, node) << "a press " << offset.x << "," << offset.y
+                                     << " px from the centre reaches "
+                                     << (reached ? reached->name() : std::string("nothing"));
+        }
+    }
+    return controls;
+}
+
+TEST(TouchTargets, EveryControlOfTheMapsPagesTakesAFingerUprightAndSideways) {
+    for (const Size size : kPhone) {
+        MapShotOptions options;
+        options.width = size.width;
+        options.height = size.height;
+        MapShot shot(options);
+        for (const char* page :
+             {"LevelList", "Settings", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels"}) {
+            const std::string where =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " " + page;
+            std::string error;
+            ASSERT_TRUE(shot.ShowPage(page, 1, error)) << where << ": " << error;
+            shot.Render();
+            EXPECT_GE(ExpectControlsEasyToHit(*shot.pages().canvas(), where, size.height > size.width), 1)
+                << where;
+        }
+    }
+}
+
+TEST(TouchTargets, EveryControlOfTheLevelsPagesTakesAFingerUprightAndSideways) {
+    for (const Size size : kPhone) {
+        ShotOptions options;
+        options.level = 3;
+        options.width = size.width;
+        options.height = size.height;
+        LevelShot shot(options);
+        std::string error;
+        ASSERT_TRUE(shot.PlayToRest(error)) << error;
+        for (const char* page : {"Field", "Pause", "Question", "YouWin", "YouLose"}) {
+            const std::string where =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + " " + page;
+            ASSERT_TRUE(shot.ShowPage(page, error)) << where << ": " << error;
+            shot.Render();
+            EXPECT_GE(ExpectControlsEasyToHit(*shot.pages().canvas(), where, size.height > size.width), 1)
+                << where;
+        }
+    }
+}
+
+TEST(TouchTargets, EveryLevelButtonOfTheMapTakesTapsAFingersWidthAround) {
+    for (const Size size : kPhone) {
+        MapShotOptions options;
+        options.width = size.width;
+        options.height = size.height;
+        MapShot shot(options);
+        std::string error;
+        ASSERT_TRUE(shot.ShowPage("LevelList", 1, error)) << error;
+        shot.Render();
+        LevelMapDisplayer& map = *shot.view().displayer();
+        int buttons = 0;
+        for (const IMapButton* button : map.content->GetPartsInChildren<IMapButton>()) {
+            ++buttons;
+            EXPECT_GE(map.TapRadius(*button), kLeast * 0.5f) << size.width << "x" << size.height;
+        }
+        EXPECT_GT(buttons, 5);
+    }
+}
+
+}  // namespace
+}  // namespace cascade
