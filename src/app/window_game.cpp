@@ -196,10 +196,13 @@ protected:
 
     bool OverPanel() const { return panel_ && panel_->WantsPointer(); }
 
-    // The controls' least hit size is in points: it follows the window's density.
+    // The controls' least hit size is in points: it follows the window's density; the pages keep
+    // inside the screen's safe area.
     virtual void FollowDensity() {
-        if (UiCanvas* canvas = interface_ ? interface_->canvas() : nullptr)
+        if (UiCanvas* canvas = interface_ ? interface_->canvas() : nullptr) {
             canvas->pixelsPerPoint = window_.pixelsPerPoint();
+            canvas->safeArea = window_.safeArea();
+        }
     }
 
     static std::string LivesTimer() {
@@ -286,6 +289,7 @@ public:
         view_ = std::make_unique<GameView>(*world_, atlas, window.drawableSize());
         view_->SetTextMeasure(renderer_);
         MakeInterface("Field", [this](Node* root) { view_->SkipInScene(root); });
+        FollowDensity();
         WireControl();
         if (resume && Resume()) return;
         if (level_ <= 0) {
@@ -325,6 +329,10 @@ public:
 private:
     render::CameraView Camera() const override { return view_->Camera(); }
     void BuildPicture(render::DrawList& out) override { view_->BuildDrawList(out); }
+    void FollowDensity() override {
+        ScreenRun::FollowDensity();
+        if (view_) view_->SetSafeArea(window_.safeArea());
+    }
     void AfterFrame() override { ReportWaiting(); }
 
     void OnKey(Key key) override {

@@ -96,6 +96,17 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
 };
 
+// Distances in from a screen's four edges: the parts of a phone's screen under its notch, rounded
+// corners or home bar (the page's safe-area insets), in pixels.
+struct Insets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+
+    constexpr bool operator==(const Insets&) const = default;
+};
+
 // RGBA, each channel 0..1.
 struct Color {
     float r = 1.0f;

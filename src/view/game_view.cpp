@@ -98,9 +98,20 @@ bool GameView::IsOverUI(Vector2 pixel) const {
 void GameView::PlaceRectangle() {
     FieldArea* rectangle = rectangle_.get();
     if (!rectangle) return;
-    rectangle->marginTop = pixels_.y * kTopBand;
-    rectangle->marginBottom = pixels_.y * kBottomBand;
-    rectangle->marginLeft = rectangle->marginRight = pixels_.x * kSideBand;
+    const Vector2 safe{pixels_.x - safeArea_.left - safeArea_.right,
+                       pixels_.y - safeArea_.top - safeArea_.bottom};
+    rectangle->marginTop = safeArea_.top + safe.y * kTopBand;
+    rectangle->marginBottom = safeArea_.bottom + safe.y * kBottomBand;
+    rectangle->marginLeft = safeArea_.left + safe.x * kSideBand;
+    rectangle->marginRight = safeArea_.right + safe.x * kSideBand;
+}
+
+void GameView::SetSafeArea(const Insets& insets) {
+    if (insets == safeArea_) return;
+    safeArea_ = insets;
+    if (UiCanvas* canvas = canvas_.get()) canvas->safeArea = insets;
+    PlaceRectangle();
+    if (GameCamera* camera = camera_.get(); camera && !camera->moving()) camera->OnScreenResize();
 }
 
 void GameView::Resize(Vector2 pixels) {

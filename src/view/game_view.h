@@ -36,6 +36,8 @@ public:
 
     // The screen changed size: the rectangle follows and the camera frames the field again.
     void Resize(Vector2 pixels);
+    // The screen's safe area (pixels in from each edge): the field and its top bar keep inside it.
+    void SetSafeArea(const Insets& insets);
     // What the camera shows now.
     render::CameraView Camera() const;
     void BuildDrawList(render::DrawList& out);
@@ -67,6 +69,7 @@ private:
     const render::Atlas& atlas_;
     render::DrawListBuilder builder_;
     Vector2 pixels_;
+    Insets safeArea_;
     Handle<GameCamera> camera_;
     Handle<FieldArea> rectangle_;
     Handle<FieldView> field_;

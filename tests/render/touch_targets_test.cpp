@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "field/slot.h"
 #include "map/level_map.h"
 #include "map/map_shot.h"
 #include "map/map_view.h"
@@ -15,6 +16,7 @@
 #include "ui/toolkit/canvas_input.h"
 #include "ui/toolkit/rect_transform.h"
 #include "ui/toolkit/ui_controls.h"
+#include "view/game_view.h"
 #include "view/interface_view.h"
 #include "view/level_shot.h"
 
@@ -136,6 +138,77 @@ TEST(TouchTargets, EveryLevelButtonOfTheMapTakesTapsAFingersWidthAround) {
             EXPECT_GE(map.TapRadius(*button), kLeast * 0.5f) << size.width << "x" << size.height;
         }
         EXPECT_GT(buttons, 5);
+    }
+}
+
+}  // namespace
+}  // namespace cascade
+
+namespace cascade {
+namespace {
+
+Rect ScreenRectOf(InterfaceView& pages, const char* path) {
+    const Node* node = pages.root()->Find(path);
+    return node ? node->GetPart<RectTransform>()->screenRect : Rect{};
+}
+
+// A phone's notch and home bar (the page's safe-area insets, here in pixels of a 1x page): the pages'
+// buttons and the field keep inside the safe area, a page's veil still covers the whole screen.
+TEST(SafeArea, ThePagesAndTheFieldKeepInsideTheSafeAreaAndVeilsCoverTheScreen) {
+    const Insets insets{12.0f, 20.0f, 47.0f, 34.0f};
+    ShotOptions options;
+    options.level = 3;
+    options.width = 390;
+    options.height = 844;
+    LevelShot shot(options);
+    std::string error;
+    ASSERT_TRUE(shot.PlayToRest(error)) << error;
+    shot.pages().canvas()->safeArea = insets;
+    shot.view().SetSafeArea(insets);
+    const auto inside = [&](const Rect& r, const std::string& what) {
+        SCOPED_TRACE(what);
+        EXPECT_GT(r.width, 0.0f);
+        EXPECT_GE(r.x, insets.left);
+        EXPECT_GE(r.y, insets.bottom);
+        EXPECT_LE(r.x + r.width, 390.0f - insets.right);
+        EXPECT_LE(r.y + r.height, 844.0f - insets.top);
+    };
+    ASSERT_TRUE(shot.ShowPage("Field", error)) << error;
+    shot.Render();
+    inside(ScreenRectOf(shot.pages(), "Field/Pause"), "the pause button");
+    ASSERT_TRUE(shot.ShowPage("Pause", error)) << error;
+    shot.Render();
+    inside(ScreenRectOf(shot.pages(), "Pause/Box"), "the pause page's box");
+    const Rect veil = ScreenRectOf(shot.pages(), "Pause/Veil");
+    EXPECT_NEAR(veil.x, 0.0f, 0.01f);
+    EXPECT_NEAR(veil.y, 0.0f, 0.01f);
+    EXPECT_NEAR(veil.width, 390.0f, 0.01f);
+    EXPECT_NEAR(veil.height, 844.0f, 0.01f);
+    // The field's own framing leaves the insets out.
+    const render::CameraView view = shot.view().Camera();
+    for (const Slot* slot : Slot::all()) {
+        const Vector2 at = view.WorldToScreen(slot->node()->position().xy());
+        EXPECT_GE(at.x, insets.left);
+        EXPECT_LE(at.x, 390.0f - insets.right);
+        EXPECT_GE(at.y, insets.bottom);
+        EXPECT_LE(at.y, 844.0f - insets.top);
+    }
+}
+
+TEST(SafeArea, TheMapsTopButtonsKeepBelowTheNotch) {
+    const Insets insets{0.0f, 0.0f, 47.0f, 34.0f};
+    MapShotOptions options;
+    options.width = 390;
+    options.height = 844;
+    MapShot shot(options);
+    shot.pages().canvas()->safeArea = insets;
+    std::string error;
+    ASSERT_TRUE(shot.ShowPage("LevelList", 1, error)) << error;
+    shot.Render();
+    for (const char* path : {"LevelList/Lives", "LevelList/Settings"}) {
+        const Rect r = ScreenRectOf(shot.pages(), path);
+        EXPECT_GT(r.width, 0.0f) << path;
+        EXPECT_LE(r.y + r.height, 844.0f - insets.top) << path;
     }
 }
 

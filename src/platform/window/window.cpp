@@ -135,6 +135,25 @@ void Window::PollEvents() {
         return Vector2{x * drawable.x / static_cast<float>(std::max(windowW, 1)),
                        drawable.y - y * drawable.y / static_cast<float>(std::max(windowH, 1))};
     };
+#ifdef __EMSCRIPTEN__
+    // The page keeps Module.safeArea up to date as the phone turns (web/index.html).
+    const float perPoint = pixelsPerPoint();
+    const auto inset = [perPoint](int side) {
+        return static_cast<float>(EM_ASM_DOUBLE(
+                   {
+                       const a = Module["safeArea"];
+                       if (!a) return 0;
+                       return [ a.left, a.right, a.top, a.bottom ][$0] || 0;
+                   },
+                   side)) *
+               perPoint;
+    };
+    const Insets safe{inset(0), inset(1), inset(2), inset(3)};
+    if (!(safe == safeArea_)) {
+        safeArea_ = safe;
+        resized_ = exposed_ = true;
+    }
+#endif
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (filter_ && filter_->OnEvent(&event)) continue;

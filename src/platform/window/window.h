@@ -78,6 +78,9 @@ public:
     // Drawable pixels to a point of the window's size (the browser's CSS pixels): 2 or 3 on a
     // phone's page or a high-density screen, else 1.
     float pixelsPerPoint() const;
+    // The screen's safe area in drawable pixels (the page's env(safe-area-inset-*), which the page
+    // hands over as Module.safeArea in CSS pixels); none on the desktop. A change counts as a resize.
+    const Insets& safeArea() const { return safeArea_; }
     // The window was shown, uncovered or resized in this frame: what it showed must be drawn again.
     bool exposed() const { return exposed_; }
 
@@ -110,6 +113,7 @@ private:
     bool quit_ = false;
     bool resized_ = false;
     bool exposed_ = true;
+    Insets safeArea_;
     bool offscreen_ = false;
     EventFilter* filter_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/node.h"
+#include "ui/toolkit/ui_image.h"
 
 namespace cascade {
 
@@ -56,23 +57,43 @@ Rect UiCanvas::HitRect(const Rect& box) const {
 
 namespace {
 
+bool SpansParent(const RectTransform& rt) {
+    return rt.anchorMin == Vector2{0.0f, 0.0f} && rt.anchorMax == Vector2{1.0f, 1.0f} &&
+           rt.sizeDelta == Vector2{0.0f, 0.0f} && rt.anchoredPosition == Vector2{0.0f, 0.0f};
+}
+
+// `bleed`: the parent's box is the safe area, in canvas units to grow by toward the screen's edges;
+// a full-size picture in it is grown to cover the whole screen.
 void LayOutChildren(Node& node, const Rect& parent, Vector2 parentWorld, const UiCanvas& canvas,
-                    const render::CameraView& view) {
+                    const render::CameraView& view, const Insets* bleed) {
     for (const auto& child : node.children()) {
         if (!child->activeSelf()) continue;
         Rect box = parent;
         Vector2 world = parentWorld;
+        const Insets* passOn = nullptr;
         if (auto* rt = child->GetPart<RectTransform>()) {
             rt->rect = rt->LayOutIn(parent);
             box = rt->rect;
-            rt->screenRect = {box.x * canvas.scale(), box.y * canvas.scale(), box.width * canvas.scale(),
-                              box.height * canvas.scale()};
+            if (bleed && SpansParent(*rt)) {
+                if (child->GetPart<UiImage>()) {
+                    rt->rect = {box.x - bleed->left, box.y - bleed->bottom,
+                                box.width + bleed->left + bleed->right,
+                                box.height + bleed->bottom + bleed->top};
+                } else {
+                    passOn = bleed;
+                }
+            }
+            const Rect& shown = rt->rect;
+            rt->screenRect = {shown.x * canvas.scale(), shown.y * canvas.scale(),
+                              shown.width * canvas.scale(), shown.height * canvas.scale()};
             world = view.ScreenToWorld(canvas.ToScreen(rt->PivotPoint()));
-            const Vector2 local = world - parentWorld;
             const Vector3 at = child->localPosition();
+            const Vector2 local = world - parentWorld;
             if (at.x != local.x || at.y != local.y) child->SetLocalPosition({local.x, local.y, at.z});
+        } else {
+            passOn = bleed;
         }
-        LayOutChildren(*child, box, world, canvas, view);
+        LayOutChildren(*child, box, world, canvas, view, passOn);
     }
 }
 
@@ -80,12 +101,17 @@ void LayOutChildren(Node& node, const Rect& parent, Vector2 parentWorld, const U
 
 void UiCanvas::LayOut(const render::CameraView& view) {
     pixels_ = view.pixels;
-    scale_ = ScaleFor(view.pixels);
-    size_ = ToCanvas(view.pixels);
+    const Insets& a = safeArea;
+    const Vector2 safe{std::max(1.0f, view.pixels.x - a.left - a.right),
+                       std::max(1.0f, view.pixels.y - a.top - a.bottom)};
+    scale_ = ScaleFor(safe);
+    size_ = ToCanvas(safe);
     const Vector2 origin = view.ScreenToWorld({0.0f, 0.0f});
     const Vector3 at = node()->localPosition();
     if (at.x != origin.x || at.y != origin.y) node()->SetLocalPosition({origin.x, origin.y, at.z});
-    LayOutChildren(*node(), {0.0f, 0.0f, size_.x, size_.y}, origin, *this, view);
+    const Insets bleed{a.left / scale_, a.right / scale_, a.top / scale_, a.bottom / scale_};
+    LayOutChildren(*node(), {bleed.left, bleed.bottom, size_.x, size_.y}, origin, *this, view,
+                   bleed == Insets{} ? nullptr : &bleed);
 }
 
 }  // namespace cascade

@@ -5,6 +5,8 @@
 // `anchorMax` of its parent's box (fractions), grown by `sizeDelta`, and its `pivot` (a fraction of
 // its own box) sits `anchoredPosition` away from the anchors' reference point.
 //
+// A window's safe area (UiCanvas::safeArea) is kept clear of everything but the pages' backdrops.
+//
 //   <node name="Score">
 //     <part class="RectTransform" anchorMin="1,1" anchorMax="1,1" pivot="1,1"
 //           anchoredPosition="-40,-40" sizeDelta="300,120"/>
@@ -50,6 +52,10 @@ public:
     float minimumHitPoints = 0.0f;
     // Screen pixels to a point: the window's density (a phone's page is 2 or 3), 1 on the desktop.
     float pixelsPerPoint = 1.0f;
+    // The screen's safe area (pixels in from each edge): the pages are laid out inside it, fitted
+    // to its size, and only full-size pictures of a page (its backdrop or veil) reach past it to the
+    // screen's edges.
+    Insets safeArea;
 
     // Canvas units to pixels for a window of this size.
     float ScaleFor(Vector2 pixels) const;
