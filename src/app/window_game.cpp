@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -40,6 +41,7 @@
 #include "ui/button_sound.h"
 #include "ui/language_selector.h"
 #include "ui/localization_assistant.h"
+#include "ui/system_language.h"
 #include "ui/toolkit/rect_transform.h"
 #include "ui/ui_assistant.h"
 #include "view/game_view.h"
@@ -637,6 +639,13 @@ bool WindowGame::Frame() {
     }
     if (next.kind == NextRun::Kind::Play) return true;
     if (next.kind != NextRun::Kind::Quit) s.run->Leave();
+    // The page's cover after the game speaks the player's language (read while the world lives).
+    if (next.kind == NextRun::Kind::Quit) {
+        const LocalizationAssistant* localization = LocalizationAssistant::main();
+        const auto code = localization ? LanguageCode(localization->current_language) : std::nullopt;
+        SetPageGoodbye(LocalizationAssistant::Get("page/saved"),
+                       LocalizationAssistant::Get("page/play-again"), code ? std::string(*code) : "en");
+    }
     s.store->Flush();
     s.run.reset();
     s.runFramesDrawn = 0;

@@ -48,6 +48,18 @@ void ReportFirstPicture() {
     });
 }
 
+void SetPageGoodbye(const std::string& message, const std::string& playAgain, const std::string& language) {
+    EM_ASM(
+        {
+            var goodbye = new Object();
+            goodbye["message"] = UTF8ToString($0);
+            goodbye["playAgain"] = UTF8ToString($1);
+            goodbye["lang"] = UTF8ToString($2);
+            Module["goodbye"] = goodbye;
+        },
+        message.c_str(), playAgain.c_str(), language.c_str());
+}
+
 void RunFrameLoop(std::function<bool()> frame) {
     // Owned by the loop from here on: the caller's stack does not survive the call.
     auto* owned = new std::function<bool()>(std::move(frame));
@@ -58,6 +70,8 @@ void RunFrameLoop(std::function<bool()> frame) {
 #else
 
 void ReportFirstPicture() {}
+
+void SetPageGoodbye(const std::string&, const std::string&, const std::string&) {}
 
 void RunFrameLoop(std::function<bool()> frame) {
     // A swap that waits for the display paces the loop by itself; without vsync (a driver that

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace cascade {
 
@@ -16,5 +17,9 @@ void RunFrameLoop(std::function<bool()> frame);
 // Tells the page (in the browser) that the game's first picture is on the canvas: its cover, shown
 // while the game loads, goes then rather than uncovering an empty canvas. Nothing on the desktop.
 void ReportFirstPicture();
+
+// Hands the page (in the browser) what its cover says once the player has quit: a line, the play
+// again button's text and the language code, in the player's language. Nothing on the desktop.
+void SetPageGoodbye(const std::string& message, const std::string& playAgain, const std::string& language);
 
 }  // namespace cascade

@@ -139,11 +139,15 @@ void Window::PollEvents() {
     // The page keeps Module.safeArea up to date as the phone turns (web/index.html).
     const float perPoint = pixelsPerPoint();
     const auto inset = [perPoint](int side) {
+        // No commas inside: the macro would split the script at them.
         return static_cast<float>(EM_ASM_DOUBLE(
                    {
-                       const a = Module["safeArea"];
+                       var a = Module["safeArea"];
                        if (!a) return 0;
-                       return [ a.left, a.right, a.top, a.bottom ][$0] || 0;
+                       if ($0 == 0) return a["left"] || 0;
+                       if ($0 == 1) return a["right"] || 0;
+                       if ($0 == 2) return a["top"] || 0;
+                       return a["bottom"] || 0;
                    },
                    side)) *
                perPoint;
