@@ -566,6 +566,7 @@ struct WindowGame::State {
           started(options.started) {
         if (options.saveWhenHidden) window.OnHidden([this] { SaveWhenHidden(); });
         wantsSound = options.sound;
+        if (options.showDebugPanel) panel.Toggle();
         // A level asked for plays at once; otherwise a saved session resumes, or the map opens.
         if (options.level) pending = NextRun{NextRun::Kind::Level, *options.level, {}};
         else if (options.resumeSavedSession) resumePending = true;

@@ -45,6 +45,8 @@ struct WindowGameOptions {
     bool saveWhenHidden = false;
     // Without a level: the session saved in the profile resumes, when there is one (of any level).
     bool resumeSavedSession = false;
+    // The debug panel shows from the first frame (a phone's page has no F1 key: ?debug).
+    bool showDebugPanel = false;
     // Opens the audio device (the game runs silent without one, or with this off).
     bool sound = true;
     // Called every time the field comes to rest waiting for the player's move (the page's board report).

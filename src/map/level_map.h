@@ -181,19 +181,19 @@ protected:
     void LateUpdate() override;
 
 private:
-    void Adopt(MapLocation& location);
-    void LocationDestroyed(int order);
-
     // Where the drag has moved the map by (in all since it began) at each moment of unscaled time.
     struct DragSample {
         double at = 0.0;
         Vector2 moved;
     };
     Vector2 GlideVelocity(double releasedAt) const;
+    std::vector<DragSample> dragSamples_;
+
+    void Adopt(MapLocation& location);
+    void LocationDestroyed(int order);
 
     bool shown_ = false;
     bool installedAnimatingHook_ = false;
-    std::vector<DragSample> dragSamples_;
 };
 
 }  // namespace cascade

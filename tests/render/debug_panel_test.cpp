@@ -77,5 +77,44 @@ TEST(DebugPanelTest, EventsReachTheGameWhileHiddenAndTheClosingKeysAlways) {
     }
 }
 
+void PushFinger(Uint32 type, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.x = x / static_cast<float>(kWidth);
+    event.tfinger.y = y / static_cast<float>(kHeight);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A phone has no mouse: a finger's tap on the panel's button runs its command, and a finger that
+// lands beside the panel stays the game's.
+TEST(DebugPanelTest, AFingerOnThePanelPressesItsButtonsAndOneBesideItReachesTheGame) {
+    Offscreen screen;
+    int ran = 0;
+    const auto frame = [&] {
+        screen.window.PollEvents();
+        screen.renderer.Render(screen.list);
+        screen.panel.Draw({{"Frame", "draw calls", "3"}}, {{"Complete the level", [&ran] { ++ran; }}});
+    };
+    screen.panel.Toggle();
+    frame();
+    frame();
+    PushFinger(SDL_FINGERDOWN, kWidth - 10.0f, kHeight - 10.0f);
+    frame();
+    EXPECT_TRUE(screen.window.pointer().began) << "a finger beside the panel reaches the game";
+    PushFinger(SDL_FINGERUP, kWidth - 10.0f, kHeight - 10.0f);
+    frame();
+    // Down the panel's left column until a tap lands on the button.
+    for (float y = 20.0f; y < kHeight && ran == 0; y += 6.0f) {
+        PushFinger(SDL_FINGERDOWN, 60.0f, y);
+        frame();
+        if (screen.window.pointer().began) break;  // off the panel's bottom: the game's
+        EXPECT_TRUE(screen.panel.WantsPointer());
+        PushFinger(SDL_FINGERUP, 60.0f, y);
+        frame();
+        frame();
+    }
+    EXPECT_EQ(ran, 1) << "no tap on the panel ran its button's command";
+}
+
 }  // namespace
 }  // namespace cascade::testing

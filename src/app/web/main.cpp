@@ -8,7 +8,8 @@
 // CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything), CASCADE_REPORT (the board
 // report of app/web/board_report.h, for the browser test) and CASCADE_BENCH (instead of the game, the
 // cascade benchmark of app/web/cascade_bench.h over that many frames, or its default when empty) and
-// CASCADE_LANG (the language of the texts by code or name, kept as the player's choice).
+// CASCADE_LANG (the language of the texts by code or name, kept as the player's choice) and
+// CASCADE_DEBUG (the debug panel open from the start: a phone has no F1 key).
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -90,6 +91,7 @@ int main() {
     else
         options.resumeSavedSession = true;
     if (std::getenv("CASCADE_REPORT")) options.onWaitingForMove = ReportBoard;
+    options.showDebugPanel = std::getenv("CASCADE_DEBUG") != nullptr;
     options.seed = NumberFromEnvironment<std::uint64_t>("CASCADE_SEED");
     // A page has no network time (no UDP) and no notification service but the log.
     options.notifications = MakeDesktopNotifications();

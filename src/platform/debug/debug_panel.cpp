@@ -63,13 +63,30 @@ void DebugPanel::AddFrameTime(float milliseconds) {
     next_ = (next_ + 1) % times_.size();
 }
 
-bool DebugPanel::WantsPointer() const { return visible_ && ImGui::GetIO().WantCaptureMouse; }
+bool DebugPanel::WantsPointer() const { return visible_ && (ImGui::GetIO().WantCaptureMouse || touch_.down); }
 
 bool DebugPanel::OnEvent(const void* sdlEvent) {
     const auto& event = *static_cast<const SDL_Event*>(sdlEvent);
     if (!visible_) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (!IsPointerOrKeyEvent(event.type)) return false;
+    if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(window_.nativeWindow()), &w, &h);
+        const float x = event.tfinger.x * static_cast<float>(w), y = event.tfinger.y * static_cast<float>(h);
+        const bool onPanel = x >= panelX_ && x <= panelX_ + panelW_ && y >= panelY_ && y <= panelY_ + panelH_;
+        if (event.type == SDL_FINGERDOWN) {
+            // Only a finger that lands on the panel is the panel's; the game keeps the others.
+            if (!onPanel) return false;
+            touch_ = {true, true, true, x, y};
+            return true;
+        }
+        if (!touch_.down) return false;
+        touch_.x = x;
+        touch_.y = y;
+        if (event.type == SDL_FINGERUP) touch_.down = false;
+        return true;
+    }
     const ImGuiIO& io = ImGui::GetIO();
     const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
     // F1 and Escape always reach the game, so the panel can be closed and the game left.
@@ -81,6 +98,14 @@ void DebugPanel::Draw(const std::vector<DebugEntry>& entries, const std::vector<
     if (!visible_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (touch_.seen) {
+        // The finger stands in for the mouse until the frame after it was lifted.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = {touch_.x, touch_.y};
+        io.MouseDown[0] = touch_.down || touch_.began;
+        touch_.seen = touch_.down || touch_.began;
+        touch_.began = false;
+    }
     ImGui::NewFrame();
     ImGui::SetNextWindowPos({8.0f, 8.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
@@ -110,6 +135,10 @@ void DebugPanel::Draw(const std::vector<DebugEntry>& entries, const std::vector<
     }
     for (const DebugCommand& command : commands)
         if (ImGui::Button(command.label.c_str(), {240.0f, 0.0f}) && command.run) command.run();
+    panelX_ = ImGui::GetWindowPos().x;
+    panelY_ = ImGui::GetWindowPos().y;
+    panelW_ = ImGui::GetWindowSize().x;
+    panelH_ = ImGui::GetWindowSize().y;
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -53,6 +53,17 @@ private:
     bool visible_ = false;
     std::array<float, 120> times_{};
     std::size_t next_ = 0;
+    // A finger on the panel (the SDL back end of ImGui reads only the mouse): where it is in window
+    // points, whether it is down, and whether it went down since the last frame (a tap shorter than
+    // a frame still clicks).
+    struct Touch {
+        bool seen = false;
+        bool down = false;
+        bool began = false;
+        float x = 0.0f, y = 0.0f;
+    } touch_;
+    // The panel's window in window points, as last drawn.
+    float panelX_ = 0.0f, panelY_ = 0.0f, panelW_ = 0.0f, panelH_ = 0.0f;
 };
 
 }  // namespace cascade
