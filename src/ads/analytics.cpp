@@ -39,8 +39,10 @@ void Forward(Call call) {
             }
         }
     };
-    if (State* s = WorldState::FindCurrent<State>(); s && s->held) s->held->push_back(std::move(send));
-    else send();
+    if (State* s = WorldState::FindCurrent<State>(); s && s->held)
+        s->held->push_back(std::move(send));
+    else
+        send();
 }
 
 }  // namespace
@@ -94,7 +96,9 @@ HeldAnalytics::HeldAnalytics() {
     holding_ = true;
 }
 
-HeldAnalytics::~HeldAnalytics() { Stop(); }
+HeldAnalytics::~HeldAnalytics() {
+    Stop();
+}
 
 void HeldAnalytics::Stop() {
     if (!holding_) return;

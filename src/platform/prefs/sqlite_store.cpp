@@ -138,8 +138,9 @@ struct SqliteStore::Connection {
             damage.clear();
             Close();
             const std::filesystem::path aside = SetAside("damaged");
-            Log::Error("Preference store '{}': the file is damaged ({}); kept as '{}', starting a fresh profile",
-                       path.string(), why, aside.string());
+            Log::Error(
+                "Preference store '{}': the file is damaged ({}); kept as '{}', starting a fresh profile",
+                path.string(), why, aside.string());
             OpenReadWrite();
         }
     }
@@ -160,15 +161,23 @@ struct SqliteStore::Connection {
         PrepareStatements();
     }
 
-    // Opens without creating or changing anything: no journal mode, no table, no files beside it.
+    // Opens without creating or changing anything: no journal mode, no table, no files beside it. A
+    // write-ahead log beside the file (a game has it open, or was killed) holds commits the file may
+    // not have yet, so it is read through SQLite's usual index; without one the file is all there is
+    // and is read as unchanging, which needs no index file made beside it.
     void OpenReadOnly() {
-        const std::string uri = "file:" + UriPath() + "?mode=ro";
+        std::filesystem::path wal = path;
+        wal += "-wal";
+        std::error_code error;
+        const bool logged = std::filesystem::exists(wal, error);
+        const std::string uri = "file:" + UriPath() + (logged ? "?mode=ro" : "?mode=ro&immutable=1");
         if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             Fail("cannot open");
         }
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        hasTable = QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'preferences'") ==
-                   "preferences";
+        hasTable =
+            QueryText("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'preferences'") ==
+            "preferences";
         if (hasTable) select = Prepare("SELECT kind, value FROM preferences WHERE key = ?1");
     }
 
@@ -176,8 +185,10 @@ struct SqliteStore::Connection {
     std::string UriPath() const {
         std::string out;
         for (const char c : std::filesystem::absolute(path).string()) {
-            if (c == '%' || c == '?' || c == '#') out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-            else out += c;
+            if (c == '%' || c == '?' || c == '#')
+                out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+            else
+                out += c;
         }
         return out;
     }
@@ -231,9 +242,10 @@ struct SqliteStore::Connection {
         std::error_code error;
         std::filesystem::rename(path, aside, error);
         if (error) {
-            throw PreferenceStoreError(fmt::format("Preference store '{}': the file is damaged and cannot be set "
-                                                   "aside as '{}': {}",
-                                                   path.string(), aside.string(), error.message()));
+            throw PreferenceStoreError(
+                fmt::format("Preference store '{}': the file is damaged and cannot be set "
+                            "aside as '{}': {}",
+                            path.string(), aside.string(), error.message()));
         }
         for (const char* suffix : {"-wal", "-shm"}) {
             std::filesystem::path beside = path;
@@ -364,9 +376,10 @@ struct SqliteStore::Connection {
         if (kind == kKindInt) {
             // SQLite converts what it can (a text "abc" to 0); the value is read so, and the log says so.
             if (stored != SQLITE_INTEGER)
-                Log::Warning("Preference store '{}': key \"{}\" is an integer but holds {} \"{}\"; read as {}",
-                             path.string(), key, TypeName(stored), ColumnText(select, 1),
-                             sqlite3_column_int64(select, 1));
+                Log::Warning(
+                    "Preference store '{}': key \"{}\" is an integer but holds {} \"{}\"; read as {}",
+                    path.string(), key, TypeName(stored), ColumnText(select, 1),
+                    sqlite3_column_int64(select, 1));
             return static_cast<int64_t>(sqlite3_column_int64(select, 1));
         }
         if (kind == kKindFloat) {
@@ -390,8 +403,8 @@ SqliteStore::SqliteStore(const std::filesystem::path& path, Access access)
 SqliteStore::~SqliteStore() {
     try {
         if (!Flush() && connection_->HasPending()) {
-            Log::Error("Preference store '{}': {} change(s) could not be saved before closing", path().string(),
-                       connection_->pending.size());
+            Log::Error("Preference store '{}': {} change(s) could not be saved before closing",
+                       path().string(), connection_->pending.size());
         }
     } catch (const std::exception& error) {
         Log::Error("{}", error.what());
@@ -439,7 +452,8 @@ bool SqliteStore::Flush() {
             return false;
         }
         if (c.failedFlushes > 0) {
-            Log::Info("Preference store '{}': saved again after {} failed attempt(s)", c.path.string(), c.failedFlushes);
+            Log::Info("Preference store '{}': saved again after {} failed attempt(s)", c.path.string(),
+                      c.failedFlushes);
         }
         c.failedFlushes = 0;
         c.pending.clear();
