@@ -172,6 +172,30 @@ int EventsIn(const fs::path& file, const std::string& event) {
     return count;
 }
 
+TEST(NothingLost, AfterKillsTheAnalyticsNeverReportMoreLevelEndsThanTheProfileHolds) {
+    const fs::path dir = FreshDirectory("ends");
+    std::mt19937 random(777);
+    std::uniform_int_distribution<int> delay(0, 25);
+    int kills = 0;
+    long sessions = 0;
+    for (int run = 0; run < 120; ++run) {
+        Child child = Spawn({CASCADE_PROFILE_WRITER, dir.string(), "--ends"});
+        while (!child.HasLine() && child.Read(5000)) {
+        }
+        ASSERT_TRUE(child.HasLine()) << "run " << run << " said nothing";
+        sessions = std::stol(child.FirstLine().substr(std::string("loaded ").size()));
+        const int reported = EventsIn(dir / "analytics.jsonl", "Level Session Complete");
+        ASSERT_LE(reported, sessions) << "run " << run << ": an end reported that the profile does not hold";
+        ASSERT_GE(reported, sessions - kills) << "run " << run << ": more ends lost than kills";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay(random));
+        while (std::chrono::steady_clock::now() < until) child.Read(1);
+        child.KillAndWait();
+        ++kills;
+    }
+    EXPECT_GT(sessions, 100) << "the games got real work done between kills";
+    fs::remove_all(dir);
+}
+
 TEST(NothingLost, ALevelEndKilledBeforeItsCommitIsNeitherStoredNorReported) {
     using namespace cascade;
     const fs::path dir = FreshDirectory("end");
