@@ -1,6 +1,7 @@
 // The completion bonuses: what the moves left turn into once the goals are reached.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "content/capabilities.h"
@@ -51,13 +52,23 @@ private:
     bool idle_ = false;
 };
 
-// The moves left are played by the automatic swap, ten times faster; one move per run.
+// The moves left are played by the automatic swap, ten times faster; one move per run. A swap the
+// rule refuses (a chip of it still on its way out) costs nothing: the next run, a frame later, takes
+// the best move not refused since the last swap, and a long run of refusals spends the move for its
+// points, so every move is spent.
 class AutoPlayBonus : public CompleteBonus, public ILevelRuleExclusive {
     CASCADE_PART(AutoPlayBonus)
 public:
+    // Refusals in a row after which a move is spent without a swap.
+    static constexpr int kMaxRefusals = 30;
+
     bool IsComplete() override;
     Routine Logic() override;
     bool IsCompatibleWith(const LevelRule* rule) const override;
+
+private:
+    std::vector<std::pair<int2, int2>> refused_;
+    int refusals_ = 0;
 };
 
 }  // namespace cascade

@@ -13,6 +13,7 @@
 #include "core/object_tag.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/routine_host.h"
+#include "rules/match_three_swap_rule.h"
 #include "session/bonuses.h"
 #include "support/field_fixture.h"
 
@@ -40,10 +41,12 @@ constexpr const char* kBonusContent = R"x(<content>
   <prototype name="Airstrike3"><part class="AirstrikeBonus" bombsCount="3" rocketEffect="Rocket"/></prototype>
   <prototype name="Airstrike10"><part class="AirstrikeBonus" bombsCount="10" rocketEffect="Rocket"/></prototype>
   <prototype name="StubRule"><part class="StubRule"/></prototype>
+  <prototype name="SwapRule"><part class="MatchThreeSwapRule"/></prototype>
+  <prototype name="AutoPlay"><part class="AutoPlayBonus"/></prototype>
 </content>)x";
 
 // Rows top first: R G B Y plain chips, I an ice blocker with nothing under it, . no slot.
-std::string RowsText(const std::vector<std::string>& rows) {
+std::string RowsText(const std::vector<std::string>& rows, const char* rule = "StubRule") {
     const int h = static_cast<int>(rows.size());
     int w = 0;
     std::string slots;
@@ -58,7 +61,7 @@ std::string RowsText(const std::vector<std::string>& rows) {
         }
     }
     LevelSpec spec;
-    spec.type = "StubRule";
+    spec.type = rule;
     return LevelText(spec.WithSize("(" + std::to_string(w) + ", " + std::to_string(h) + ")").WithSlots(slots));
 }
 
@@ -71,8 +74,8 @@ protected:
         });
     }
 
-    void BuildRows(const std::vector<std::string>& rows, int moves) {
-        Build(RowsText(rows));
+    void BuildRows(const std::vector<std::string>& rows, int moves, const char* rule = "StubRule") {
+        Build(RowsText(rows, rule));
         session->SetMove(moves);
     }
     template <typename T>
@@ -280,6 +283,27 @@ TEST_F(BonusFixture, AStrikeWhoseSlotIsGoneOrThatFindsNoMoveLeftLandsHarmlessly)
     EXPECT_EQ(session->GetMovesCount(), 0) << "never below none";
     EXPECT_TRUE(bonus->IsComplete());
     EXPECT_TRUE(ILiveContent::GetAll<RocketEffect>().empty());
+}
+
+// Automatic-play bonus ----------------------------------------------------------------------------
+
+TEST_F(BonusFixture, RefusedAutomaticSwapsTryAgainAFrameLaterAndAtLengthSpendTheMoveForItsPoints) {
+    // The session is not playing, so the swap rule refuses every swap the bonus asks for.
+    BuildRows({"RRGR", "GBYB"}, 2, "SwapRule");
+    ASSERT_FALSE(dynamic_cast<MatchThreeSwapRule*>(rule)->FindMoves().empty()) << "the field has a move";
+    auto* bonus = MakeBonus<AutoPlayBonus>("AutoPlay");
+    ASSERT_NE(bonus, nullptr);
+    int runs = 0;
+    while (!bonus->IsComplete() && runs < 1000) {
+        const std::int64_t frame = scene.time().frameCount;
+        ASSERT_TRUE(RunOnce(*bonus));
+        ++runs;
+        ASSERT_GT(scene.time().frameCount, frame) << "run " << runs << " tried again in the frame it began";
+    }
+    EXPECT_EQ(runs, 2 * AutoPlayBonus::kMaxRefusals) << "each move is spent after a bounded run of refusals";
+    EXPECT_EQ(session->GetMovesCount(), 0);
+    EXPECT_EQ(session->GetScore(), 2 * 10) << "ten points for each move spent without a swap";
+    EXPECT_EQ(session->swapEvent, 0);
 }
 
 }  // namespace
