@@ -181,7 +181,8 @@ void AirstrikeBonus::Hit(Slot* slot) {
     const ItemColor color = slot->color();
     IChip::Explode(at, 3.0f, 100.0f);
     std::vector<Slot*> group{slot};
-    for (Side side : Utils::straightSides)
+    // The 3 x 3 around the slot: its eight neighbours, the corners included.
+    for (Side side : Utils::allSides)
         if (Slot* near = slot->nearSlot(side); near && near->isActiveSlot) group.push_back(near);
     const HitContext context(HitReason::BombExplosion, group);
     int hits = 0;

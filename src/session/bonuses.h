@@ -31,7 +31,7 @@ private:
 };
 
 // At most 4 x `bombsCount` moves become strikes from above, copies of `rocketEffect` launched in the
-// order of x + y; each spends a move and hits its slot and the slot's neighbours when it lands.
+// order of x + y; each spends a move and hits its slot and the eight around it when it lands.
 class AirstrikeBonus : public CompleteBonus {
     CASCADE_PART(AirstrikeBonus)
 public:
@@ -42,9 +42,9 @@ public:
     bool IsComplete() override;
     Routine Logic() override;
 
-    // One strike's landing: spends a move, pushes the chips away, hits the slot and its four
-    // neighbours with one new context and shows the points in the slot's colour. An absent slot
-    // (the field went away meanwhile) is only the move.
+    // One strike's landing: spends a move, pushes the chips away, hits the slot and its eight
+    // neighbours (the 3 x 3 around it) with one new context and shows the points in the slot's
+    // colour. An absent slot (the field went away meanwhile) is only the move.
     static void Hit(Slot* slot);
 
 private:

@@ -3,6 +3,7 @@
 // blast clears stays empty.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,6 +223,48 @@ INSTANTIATE_TEST_SUITE_P(
                       AirstrikeCase{"more_moves_than_slots", "Airstrike10", 15, 12, 3, false},
                       AirstrikeCase{"no_moves", "Airstrike10", 0, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct StrikeAreaCase {
+    const char* name;
+    int2 at;
+    int cells;  // the struck slot and its neighbours in all eight directions, where there are slots
+};
+
+class StrikeAreaCases : public BonusFixture, public ::testing::WithParamInterface<StrikeAreaCase> {};
+
+TEST_P(StrikeAreaCases, AStrikeHitsItsSlotAndTheEightAroundIt) {
+    const StrikeAreaCase& c = GetParam();
+    BuildRows({"RGBRG", "GBRGB", "BRGBR", "RGBRG", "GBRGB"}, 1);
+    std::vector<std::vector<int2>> groups;
+    Project::onHitSolution().AddListener([&](const HitContext& context) {
+        std::vector<int2> cells;
+        for (const Slot* s : context.slots()) cells.push_back(s->position);
+        groups.push_back(cells);
+    });
+    ++rule->matchDate;  // a new match step, so the chips of the field can be hit
+    AirstrikeBonus::Hit(At(c.at.x, c.at.y));
+    ASSERT_EQ(groups.size(), 1u) << "one context for the whole strike";
+    std::set<std::pair<int, int>> struck;
+    for (const int2 p : groups.front()) {
+        EXPECT_LE(std::abs(p.x - c.at.x), 1) << p.x << "," << p.y;
+        EXPECT_LE(std::abs(p.y - c.at.y), 1) << p.x << "," << p.y;
+        struck.insert({p.x, p.y});
+    }
+    EXPECT_EQ(static_cast<int>(struck.size()), c.cells);
+    EXPECT_EQ(static_cast<int>(groups.front().size()), c.cells) << "each slot once";
+    for (Slot* s : Slot::all()) {
+        const bool inArea = struck.count({s->position.x, s->position.y}) > 0;
+        ASSERT_NE(s->chip(), nullptr);
+        EXPECT_EQ(s->chip()->destroying(), inArea) << s->position.x << "," << s->position.y;
+    }
+    EXPECT_EQ(session->GetMovesCount(), 0) << "a strike spends a move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrikeAreaCases,
+                         ::testing::Values(StrikeAreaCase{"middle", {2, 2}, 9},
+                                           StrikeAreaCase{"edge", {2, 0}, 6},
+                                           StrikeAreaCase{"corner", {4, 4}, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BonusFixture, AirStrikesLandInTheOrderOfXPlusYAndHoldGravityUntilThen) {
     BuildRows({"RGB", "GBR", "BRG"}, 9);
