@@ -54,7 +54,7 @@ std::shared_ptr<MemoryStore> CopyOfProfile(const GlobalOptions& global) {
     auto copy = std::make_shared<MemoryStore>();
     const std::filesystem::path file = PreferenceFilePath(ResolveProfileDirectory(global.profileDirectory));
     if (!std::filesystem::exists(file)) return copy;
-    SqliteStore stored(file);
+    SqliteStore stored(file, SqliteStore::Access::ReadOnly);
     for (const char* key : kMapProfileKeys)
         if (const auto text = stored.GetString(key)) copy->SetString(key, *text);
     return copy;

@@ -52,12 +52,16 @@ std::string NewDeviceId() {
     return id;
 }
 
-// The end of a level session in the profile: the level's statistic, the session count, a life, the
-// analytics event; then the profile and the removal of the saved session in one store transaction,
-// so a crash keeps either the session or its result, never both or neither.
+// The end of a level session in the profile: the level's statistic, the session count, a life; then
+// the profile and the removal of the saved session in one store transaction, so a crash keeps either
+// the session or its result, never both or neither. The analytics events of the end (the level's and
+// the life's) go out only once that transaction is committed: a kill between the two loses at most
+// the events, never reports an end twice, and a commit that fails (a full disk) reports nothing until
+// the next save lands the same change.
 void RecordSessionEnd(const RuleServices::SessionEnd& end) {
     CurrentUser* user = CurrentUser::main();
     if (!user) return;
+    HeldAnalytics held;
     user->sessionCount += 1;
     user->UpdateLevelStatistic(end.level, [&](User::LevelStatistic& stat) {
         stat.totalCount += 1;
@@ -79,7 +83,8 @@ void RecordSessionEnd(const RuleServices::SessionEnd& end) {
     UserUtils::StoreProfile(*user, store);
     store.DeleteKey(SessionInfo::sessionSaveKey);
     store.DeleteKey(SessionInfo::sessionCheckSumKey);
-    store.Flush();
+    store.AfterCommit(held.Release());
+    store.Flush();  // a failure is logged by the store and tried again at the next save
 }
 
 RuleServices::LevelStatistic StatisticFor(int level) {
