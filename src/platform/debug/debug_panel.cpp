@@ -63,7 +63,9 @@ void DebugPanel::AddFrameTime(float milliseconds) {
     next_ = (next_ + 1) % times_.size();
 }
 
-bool DebugPanel::WantsPointer() const { return visible_ && (ImGui::GetIO().WantCaptureMouse || touch_.down); }
+bool DebugPanel::WantsPointer() const {
+    return visible_ && (ImGui::GetIO().WantCaptureMouse || touch_.down);
+}
 
 bool DebugPanel::OnEvent(const void* sdlEvent) {
     const auto& event = *static_cast<const SDL_Event*>(sdlEvent);
