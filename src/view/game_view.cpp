@@ -22,6 +22,11 @@ namespace {
 constexpr float kTopBand = 0.22f;
 constexpr float kBottomBand = 0.07f;
 constexpr float kSideBand = 0.03f;
+// Held sideways: room above the field (its generators) and below it, and the margin around the bar
+// (canvas units).
+constexpr float kSidewaysTop = 0.07f;
+constexpr float kSidewaysBottom = 0.03f;
+constexpr float kSidewaysMargin = 24.0f;
 
 }  // namespace
 
@@ -60,6 +65,8 @@ GameView::GameView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     } else {
         Log::Warning("no FieldTopBar prototype: the field page shows no top bar");
     }
+    // Again with the bar: held sideways, the field's room depends on it.
+    PlaceRectangle();
 }
 
 void GameView::SetTextMeasure(const render::TextMeasure& measure) {
@@ -100,10 +107,56 @@ void GameView::PlaceRectangle() {
     if (!rectangle) return;
     const Vector2 safe{pixels_.x - safeArea_.left - safeArea_.right,
                        pixels_.y - safeArea_.top - safeArea_.bottom};
+    ArrangeBar();
+    if (sideways_ && upright_) {
+        // The bar's column on the left: its width at the canvas's scale, and a margin each side.
+        const UiCanvas* canvas = canvas_.get();
+        const float scale = canvas ? canvas->ScaleFor(safe) : 1.0f;
+        const float column = (upright_->barSize.x + 2.0f * kSidewaysMargin) * scale;
+        rectangle->marginTop = safeArea_.top + safe.y * kSidewaysTop;
+        rectangle->marginBottom = safeArea_.bottom + safe.y * kSidewaysBottom;
+        rectangle->marginLeft = safeArea_.left + column;
+        rectangle->marginRight = safeArea_.right + safe.x * kSideBand;
+        return;
+    }
     rectangle->marginTop = safeArea_.top + safe.y * kTopBand;
     rectangle->marginBottom = safeArea_.bottom + safe.y * kBottomBand;
     rectangle->marginLeft = safeArea_.left + safe.x * kSideBand;
     rectangle->marginRight = safeArea_.right + safe.x * kSideBand;
+}
+
+void GameView::ArrangeBar() {
+    UiCanvas* canvas = canvas_.get();
+    if (!canvas) return;
+    Node* barNode = canvas->node()->Find("Bar");
+    Node* livesNode = canvas->node()->Find("Lives");
+    RectTransform* bar = barNode ? barNode->GetPart<RectTransform>() : nullptr;
+    RectTransform* lives = livesNode ? livesNode->GetPart<RectTransform>() : nullptr;
+    if (!bar || !lives) return;
+    if (!upright_)
+        upright_ = BarLayout{canvas->referenceResolution, bar->anchorMin, bar->pivot,   bar->anchoredPosition,
+                             bar->sizeDelta,              lives->anchorMin, lives->pivot, lives->anchoredPosition};
+    const bool sideways = pixels_.x > pixels_.y;
+    if (sideways == sideways_) return;
+    sideways_ = sideways;
+    const BarLayout& u = *upright_;
+    if (!sideways) {
+        canvas->referenceResolution = u.reference;
+        bar->anchorMin = bar->anchorMax = u.barAnchor;
+        bar->pivot = u.barPivot;
+        bar->anchoredPosition = u.barAt;
+        lives->anchorMin = lives->anchorMax = u.livesAnchor;
+        lives->pivot = u.livesPivot;
+        lives->anchoredPosition = u.livesAt;
+        return;
+    }
+    // The upright reference turned: the bar keeps the size it has on an upright phone.
+    canvas->referenceResolution = {u.reference.y, u.reference.x};
+    bar->anchorMin = bar->anchorMax = lives->anchorMin = lives->anchorMax = {0.0f, 1.0f};
+    bar->pivot = {0.0f, 1.0f};
+    bar->anchoredPosition = {kSidewaysMargin, -kSidewaysMargin};
+    lives->pivot = {0.5f, 1.0f};
+    lives->anchoredPosition = {kSidewaysMargin + u.barSize.x * 0.5f, -(2.0f * kSidewaysMargin + u.barSize.y)};
 }
 
 void GameView::SetSafeArea(const Insets& insets) {

@@ -5,6 +5,8 @@
 // list. The window and the screenshot tool own one each; headless runs have none.
 #pragma once
 
+#include <optional>
+
 #include "platform/math.h"
 #include "platform/render/atlas.h"
 #include "platform/render/camera_view.h"
@@ -70,6 +72,17 @@ private:
     render::DrawListBuilder builder_;
     Vector2 pixels_;
     Insets safeArea_;
+    // The top bar's layout as authored (upright) and whether the sideways one is in place.
+    struct BarLayout {
+        Vector2 reference;
+        Vector2 barAnchor, barPivot, barAt, barSize;
+        Vector2 livesAnchor, livesPivot, livesAt;
+    };
+    std::optional<BarLayout> upright_;
+    bool sideways_ = false;
+    // Upright: the bar above the field; sideways (wider than tall): the bar and the lives in a
+    // column on the left, the field taking the screen's height.
+    void ArrangeBar();
     Handle<GameCamera> camera_;
     Handle<FieldArea> rectangle_;
     Handle<FieldView> field_;

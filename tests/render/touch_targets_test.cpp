@@ -2,6 +2,7 @@
 // CSS pixel), every button, slider and toggle of every page takes presses over at least 44 x 44
 // pixels around its centre (upright, a press anywhere in that square reaches that control and no
 // other), and every level button of the map takes taps as far as 22 pixels from its centre.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -210,6 +211,42 @@ TEST(SafeArea, TheMapsTopButtonsKeepBelowTheNotch) {
         EXPECT_GT(r.width, 0.0f) << path;
         EXPECT_LE(r.y + r.height, 844.0f - insets.top) << path;
     }
+}
+
+// Held sideways the field takes the screen's height beside the top bar and the lives, which keep the
+// size they have upright, instead of a shrunk upright page in the middle.
+TEST(Sideways, TheFieldTakesTheHeightBesideTheBar) {
+    const auto cellAndBar = [](int width, int height, float& cell, Rect& bar, float& fieldLeft) {
+        ShotOptions options;
+        options.level = 3;
+        options.width = width;
+        options.height = height;
+        LevelShot shot(options);
+        std::string error;
+        ASSERT_TRUE(shot.PlayToRest(error)) << error;
+        shot.Render();
+        const render::CameraView view = shot.view().Camera();
+        // A cell: the screen distance between two neighbouring slots of a row.
+        cell = 0.0f;
+        for (const Slot* a : Slot::all())
+            for (const Slot* b : Slot::all())
+                if (cell == 0.0f && b->y() == a->y() && b->x() == a->x() + 1)
+                    cell = view.WorldToScreen(b->node()->position().xy()).x - view.WorldToScreen(a->node()->position().xy()).x;
+        fieldLeft = static_cast<float>(width);
+        for (const Slot* slot : Slot::all())
+            fieldLeft = std::min(fieldLeft, view.WorldToScreen(slot->node()->position().xy()).x - cell * 0.5f);
+        const Node* node = shot.view().canvas()->node()->Find("Bar");
+        ASSERT_NE(node, nullptr);
+        bar = node->GetPart<RectTransform>()->screenRect;
+    };
+    float uprightCell = 0.0f, sidewaysCell = 0.0f, uprightLeft = 0.0f, sidewaysLeft = 0.0f;
+    Rect uprightBar, sidewaysBar;
+    cellAndBar(390, 844, uprightCell, uprightBar, uprightLeft);
+    cellAndBar(844, 390, sidewaysCell, sidewaysBar, sidewaysLeft);
+    EXPECT_GE(sidewaysCell, 34.0f) << "a cell held sideways";
+    EXPECT_NEAR(sidewaysBar.width, uprightBar.width, 1.0f) << "the bar keeps its upright size";
+    EXPECT_LE(sidewaysBar.x + sidewaysBar.width, sidewaysLeft) << "the bar is beside the field, not over it";
+    EXPECT_GE(sidewaysBar.y + sidewaysBar.height, 390.0f - 20.0f) << "the bar at the top";
 }
 
 }  // namespace
