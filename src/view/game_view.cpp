@@ -134,8 +134,14 @@ void GameView::ArrangeBar() {
     RectTransform* lives = livesNode ? livesNode->GetPart<RectTransform>() : nullptr;
     if (!bar || !lives) return;
     if (!upright_)
-        upright_ = BarLayout{canvas->referenceResolution, bar->anchorMin, bar->pivot,   bar->anchoredPosition,
-                             bar->sizeDelta,              lives->anchorMin, lives->pivot, lives->anchoredPosition};
+        upright_ = BarLayout{canvas->referenceResolution,
+                             bar->anchorMin,
+                             bar->pivot,
+                             bar->anchoredPosition,
+                             bar->sizeDelta,
+                             lives->anchorMin,
+                             lives->pivot,
+                             lives->anchoredPosition};
     const bool sideways = pixels_.x > pixels_.y;
     if (sideways == sideways_) return;
     sideways_ = sideways;

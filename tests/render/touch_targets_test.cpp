@@ -231,10 +231,12 @@ TEST(Sideways, TheFieldTakesTheHeightBesideTheBar) {
         for (const Slot* a : Slot::all())
             for (const Slot* b : Slot::all())
                 if (cell == 0.0f && b->y() == a->y() && b->x() == a->x() + 1)
-                    cell = view.WorldToScreen(b->node()->position().xy()).x - view.WorldToScreen(a->node()->position().xy()).x;
+                    cell = view.WorldToScreen(b->node()->position().xy()).x -
+                           view.WorldToScreen(a->node()->position().xy()).x;
         fieldLeft = static_cast<float>(width);
         for (const Slot* slot : Slot::all())
-            fieldLeft = std::min(fieldLeft, view.WorldToScreen(slot->node()->position().xy()).x - cell * 0.5f);
+            fieldLeft =
+                std::min(fieldLeft, view.WorldToScreen(slot->node()->position().xy()).x - cell * 0.5f);
         const Node* node = shot.view().canvas()->node()->Find("Bar");
         ASSERT_NE(node, nullptr);
         bar = node->GetPart<RectTransform>()->screenRect;

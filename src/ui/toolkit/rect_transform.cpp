@@ -19,6 +19,7 @@ CASCADE_REGISTER_PART(RectTransform, Part, [](auto& fields) {
 CASCADE_REGISTER_PART(UiCanvas, Part, [](auto& fields) {
     fields.Add("referenceResolution", &UiCanvas::referenceResolution)
         .Add("fit", &UiCanvas::fit)
+        .Add("landscapeResolution", &UiCanvas::landscapeResolution)
         .Add("match", &UiCanvas::match)
         .Add("minimumHitPoints", &UiCanvas::minimumHitPoints);
 })
@@ -33,9 +34,15 @@ Rect RectTransform::LayOutIn(const Rect& parent) const {
     return {px - width * pivot.x, py - height * pivot.y, width, height};
 }
 
+Vector2 UiCanvas::ReferenceFor(Vector2 pixels) const {
+    const bool wide = pixels.x > pixels.y && landscapeResolution.x > 0.0f && landscapeResolution.y > 0.0f;
+    return wide ? landscapeResolution : referenceResolution;
+}
+
 float UiCanvas::ScaleFor(Vector2 pixels) const {
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || pixels.x <= 0.0f || pixels.y <= 0.0f) return 1.0f;
-    const float byWidth = pixels.x / referenceResolution.x, byHeight = pixels.y / referenceResolution.y;
+    const Vector2 reference = ReferenceFor(pixels);
+    if (reference.x <= 0.0f || reference.y <= 0.0f || pixels.x <= 0.0f || pixels.y <= 0.0f) return 1.0f;
+    const float byWidth = pixels.x / reference.x, byHeight = pixels.y / reference.y;
     if (fit) return std::min(byWidth, byHeight);
     const float t = std::clamp(match, 0.0f, 1.0f);
     return std::exp(std::log(byWidth) * (1.0f - t) + std::log(byHeight) * t);

@@ -44,6 +44,9 @@ class UiCanvas : public Part {
     CASCADE_PART(UiCanvas)
 public:
     Vector2 referenceResolution{1080.0f, 1920.0f};
+    // The reference of a window wider than tall, when set: a phone held sideways fits this instead
+    // (its height the tallest popup's, so popups are sized by the screen's height).
+    Vector2 landscapeResolution;
     // 1: scale to fit the whole reference area; 0: blend width (0) to height (1) by `match`.
     bool fit = true;
     float match = 0.0f;
@@ -59,6 +62,8 @@ public:
 
     // Canvas units to pixels for a window of this size.
     float ScaleFor(Vector2 pixels) const;
+    // The reference resolution for a window of this size.
+    Vector2 ReferenceFor(Vector2 pixels) const;
     float scale() const { return scale_; }
     Vector2 size() const { return size_; }
     Vector2 pixels() const { return pixels_; }
