@@ -225,6 +225,12 @@ void ProfileAssistant::IMissYouNotification() {
     }
 }
 
+void ProfileAssistant::ReplanNotifications() {
+    IMissYouNotification();
+    if (CurrentUser* user = CurrentUser::main(); user && user->lifeSystem)
+        user->lifeSystem->UpdateNotification();
+}
+
 std::vector<std::string> ProfileAssistant::RequriedLocalizationKeys() {
     return {"notifications/lives-title", "notifications/lives-message", "notifications/i-miss-you-title",
             "notifications/i-miss-you-message{0}"};

@@ -38,6 +38,8 @@ public:
     void SetUnlimitedLivesDay();
     void RefuelLives();
     void IMissYouNotification();
+    // Plans the return reminders and the lives' notification again (in the language now chosen).
+    void ReplanNotifications();
     static std::vector<std::string> RequriedLocalizationKeys();
 
     // What a game without a ProfileAssistant prototype starts with (tests on their own content).

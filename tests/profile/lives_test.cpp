@@ -5,6 +5,8 @@
 #include "profile/life_system_task.h"
 #include "profile/true_time.h"
 #include "profile_fixture.h"
+#include "ui/language_selector.h"
+#include "ui/localization_assistant.h"
 
 namespace cascade {
 namespace {
@@ -179,6 +181,13 @@ TEST_F(Lives, TheNotificationsSpeakThePlayersLanguage) {
         EXPECT_EQ(game.notifications->plans.at("IMissYou1").message, c.firstReminder);
         EXPECT_NE(game.notifications->plans.at("IMissYou2").message,
                   game.notifications->plans.at("IMissYou3").message);
+        if (std::string(c.language) == "German") {
+            // A language chosen in play re-plans what is planned, in the new language.
+            SelectLanguage(+1);
+            ASSERT_EQ(LocalizationAssistant::main()->current_language, SystemLanguage::English);
+            EXPECT_EQ(game.notifications->plans.at("Lives").title, "Your lives are full");
+            EXPECT_EQ(game.notifications->plans.at("IMissYou3").title, "The chips miss you");
+        }
         game.Stop();
     }
 }
