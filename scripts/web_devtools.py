@@ -150,7 +150,8 @@ def serve(web, deadline, children, clock_file=None):
     else:
         command = [sys.executable, os.path.join(ROOT, "scripts/web-serve.py")]
     # Its errors are not read: a pipe nobody empties would stall it once full.
-    server = subprocess.Popen(command + ["--port", str(port), web], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen(command + ["--port", str(port), web],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     children.append(server)
     wait_port(port, server, min(deadline, time.monotonic() + 15), "the page's server")
     return port

@@ -12,17 +12,17 @@
 #include "content/capabilities.h"
 #include "content/item_color.h"
 #include "field/slot.h"
-#include "platform/render/image.h"
-#include "platform/scene/node.h"
-#include "rules/match_three_swap_rule.h"
-#include "session/session_info.h"
 #include "level/level_design.h"
 #include "map/level_map.h"
 #include "map/map_view.h"
+#include "platform/render/image.h"
+#include "platform/scene/node.h"
 #include "profile/current_user.h"
 #include "profile/life_system_task.h"
+#include "rules/match_three_swap_rule.h"
 #include "session/goals/target_counter.h"
 #include "session/level_goal.h"
+#include "session/session_info.h"
 #include "ui/indicators/target_panel.h"
 #include "ui/page_action.h"
 #include "ui/panel.h"
@@ -63,7 +63,8 @@ std::string Word(std::string text) {
 // The node's path under the interface's root: "LevelSelectedPopup/Box/Play".
 std::string PathUnder(const Node* node, const Node* root) {
     std::string path;
-    for (const Node* n = node; n && n != root; n = n->parent()) path = path.empty() ? n->name() : n->name() + "/" + path;
+    for (const Node* n = node; n && n != root; n = n->parent())
+        path = path.empty() ? n->name() : n->name() + "/" + path;
     return path;
 }
 
@@ -85,7 +86,9 @@ std::string CentreColour(const render::Atlas& atlas, std::string_view name) {
             r += p.r, g += p.g, b += p.b, a += p.a;
         }
     if (a <= 0) return "0,0,0";
-    const auto channel = [a](double sum) { return std::clamp(static_cast<int>(sum / a * 255.0 + 0.5), 0, 255); };
+    const auto channel = [a](double sum) {
+        return std::clamp(static_cast<int>(sum / a * 255.0 + 0.5), 0, 255);
+    };
     return fmt::format("{},{},{}", channel(r), channel(g), channel(b));
 }
 
@@ -99,8 +102,10 @@ void ReportBoard(const BoardWaiting& board) {
         return fmt::format("{:.1f},{:.1f}", q.x, pixels.y - q.y);
     };
     Print(fmt::format("waiting level={} moves={} score={} resumed={} screen={:.0f}x{:.0f}", session.level(),
-                     session.GetMovesCount(), session.GetScore(), board.resumed ? 1 : 0, pixels.x, pixels.y));
-    for (const GoalSummary& goal : SummarizeGoals(session)) Print(fmt::format("goal {} {}", goal.name, Word(goal.text)));
+                      session.GetMovesCount(), session.GetScore(), board.resumed ? 1 : 0, pixels.x,
+                      pixels.y));
+    for (const GoalSummary& goal : SummarizeGoals(session))
+        Print(fmt::format("goal {} {}", goal.name, Word(goal.text)));
     for (ItemColor color : ItemColorUtils::physiscalColors) {
         const std::string_view name = art::names::ChipPictureName(color);
         if (!name.empty()) Print(fmt::format("colour {} rgb={}", name, CentreColour(board.atlas, name)));
@@ -108,18 +113,20 @@ void ReportBoard(const BoardWaiting& board) {
     for (const Slot* slot : Slot::all()) {
         const IChip* chip = slot->chip();
         // A bomb's mark covers its centre, so only plain chips are reported.
-        const auto* colored = chip && dynamic_cast<const IDefaultSlotContent*>(chip) ? dynamic_cast<const IColored*>(chip) : nullptr;
+        const auto* colored = chip && dynamic_cast<const IDefaultSlotContent*>(chip)
+                                  ? dynamic_cast<const IColored*>(chip)
+                                  : nullptr;
         if (!colored || !ItemColorUtils::IsPhysicalColor(colored->color())) continue;
-        Print(fmt::format("slot {},{} {} at={}", slot->x(), slot->y(), art::names::ChipPictureName(colored->color()),
-                         screen(*slot)));
+        Print(fmt::format("slot {},{} {} at={}", slot->x(), slot->y(),
+                          art::names::ChipPictureName(colored->color()), screen(*slot)));
     }
     if (auto* rule = dynamic_cast<MatchThreeSwapRule*>(session.rule.get())) {
         for (const Move& move : rule->FindMoves()) {
             const Slot* from = Slot::HasSlot(move.from);
             const Slot* to = Slot::HasSlot(move.to);
             if (!from || !to) continue;
-            Print(fmt::format("move {},{}>{},{} from={} to={}", move.from.x, move.from.y, move.to.x, move.to.y,
-                             screen(*from), screen(*to)));
+            Print(fmt::format("move {},{}>{},{} from={} to={}", move.from.x, move.from.y, move.to.x,
+                              move.to.y, screen(*from), screen(*to)));
         }
     }
     Print("end");
@@ -144,18 +151,20 @@ void ReportScreen(const FrameShown& frame, std::string& last) {
     if (const LevelDesign* selected = LevelDesign::selected().get())
         lines.push_back(fmt::format("selected level={}", selected->number));
     if (CurrentUser* user = CurrentUser::main())
-        lines.push_back(fmt::format("lives count={} slots={} timer={}", (*user)[ItemID::life], (*user)[ItemID::lifeslot],
+        lines.push_back(fmt::format("lives count={} slots={} timer={}", (*user)[ItemID::life],
+                                    (*user)[ItemID::lifeslot],
                                     Word(user->lifeSystem ? user->lifeSystem->GetTimer() : "")));
     for (const UiButton* button : root->GetPartsInChildren<UiButton>()) {
         const RectTransform* box = button->GetPart<RectTransform>();
         if (!button->interactable || !box) continue;
         const PageAction* action = button->GetPart<PageAction>();
-        lines.push_back(fmt::format("button {} action={} argument={} rect={}", PathUnder(button->node(), root),
-                                    action ? Word(action->action) : "-", action ? Word(action->argument) : "-",
-                                    Box(box->screenRect, height)));
+        lines.push_back(fmt::format("button {} action={} argument={} rect={}",
+                                    PathUnder(button->node(), root), action ? Word(action->action) : "-",
+                                    action ? Word(action->argument) : "-", Box(box->screenRect, height)));
     }
     for (const UiText* text : root->GetPartsInChildren<UiText>())
-        if (!text->text.empty()) lines.push_back(fmt::format("text {} {}", PathUnder(text->node(), root), Word(text->text)));
+        if (!text->text.empty())
+            lines.push_back(fmt::format("text {} {}", PathUnder(text->node(), root), Word(text->text)));
     for (const TargetPanelPreview* preview : root->GetPartsInChildren<TargetPanelPreview>())
         for (const TargetCounter* counter : preview->node()->GetPartsInChildren<TargetCounter>())
             lines.push_back(fmt::format("popup-goal {} {}", GoalName(*counter), Word(counter->text)));
@@ -164,7 +173,8 @@ void ReportScreen(const FrameShown& frame, std::string& last) {
             const Node* at = button->node();
             if (at->isBeingDestroyed()) continue;
             const Vector2 centre = map->WorldToScreenPoint(at->position().xy());
-            const float radius = map->WorldToScreenDelta({button->radius * std::abs(at->lossyScale().x), 0.0f}).x;
+            const float radius =
+                map->WorldToScreenDelta({button->radius * std::abs(at->lossyScale().x), 0.0f}).x;
             lines.push_back(fmt::format("level-button {} at={:.0f},{:.0f} radius={:.0f} locked={} current={}",
                                         button->level, centre.x, height - centre.y, std::abs(radius),
                                         LevelButton::IsLocked(button->level) ? 1 : 0,
