@@ -17,17 +17,20 @@
 #include "map/map_view.h"
 #include "platform/render/image.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 #include "profile/current_user.h"
 #include "profile/life_system_task.h"
 #include "rules/match_three_swap_rule.h"
 #include "session/goals/target_counter.h"
 #include "session/level_goal.h"
 #include "session/session_info.h"
+#include "ui/indicators/heart.h"
 #include "ui/indicators/target_panel.h"
 #include "ui/page_action.h"
 #include "ui/panel.h"
 #include "ui/toolkit/rect_transform.h"
 #include "ui/toolkit/ui_controls.h"
+#include "ui/toolkit/ui_image.h"
 #include "ui/toolkit/ui_text.h"
 #include "ui/ui_assistant.h"
 #include "view/game_view.h"
@@ -154,6 +157,16 @@ void ReportScreen(const FrameShown& frame, std::string& last) {
         lines.push_back(fmt::format("lives count={} slots={} timer={}", (*user)[ItemID::life],
                                     (*user)[ItemID::lifeslot],
                                     Word(user->lifeSystem ? user->lifeSystem->GetTimer() : "")));
+    // The hearts drawn (the level's top bar, the map's lives): those fully opaque.
+    if (const Scene* scene = root->scene()) {
+        int shown = 0, full = 0;
+        for (const auto& tree : scene->roots())
+            for (const Heart* heart : tree->GetPartsInChildren<Heart>()) {
+                ++shown;
+                if (const UiImage* image = heart->image.get(); image && image->color.a >= 0.99f) ++full;
+            }
+        if (shown > 0) lines.push_back(fmt::format("hearts shown={} full={}", shown, full));
+    }
     for (const UiButton* button : root->GetPartsInChildren<UiButton>()) {
         const RectTransform* box = button->GetPart<RectTransform>();
         if (!button->interactable || !box) continue;

@@ -17,6 +17,7 @@
 //   cascade-screen: page LevelSelectedPopup world=map screen=1170x2532 panels=LevelList,LevelSelectedPopup
 //   cascade-screen: selected level=2                      (the level chosen on the map, when one is)
 //   cascade-screen: lives count=4 slots=5 timer=29:41     (the profile's lives and the next one's timer)
+//   cascade-screen: hearts shown=5 full=4                 (the life hearts drawn; those fully opaque)
 //   cascade-screen: button LevelSelectedPopup/Box/Play action=play argument=- rect=x,y,width,height
 //   cascade-screen: text LevelList/Lives/Count 4          (every text shown on the pages)
 //   cascade-screen: popup-goal red 8                      (the goals the level's popup shows)
