@@ -66,6 +66,12 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     if (options.analyticsFile) PlumoAnalytics::AddIntegration(std::make_shared<JsonLinesAnalytics>(options.analyticsFile));
     Notifications::SetService(options.notifications);
     TrueTime::SetSource(options.timeSource);
+    if (!options.fixedClock) {
+        // The window's frame time is capped: the trusted clock counts the steady clock instead.
+        TrueTime::SetRunningClock([start = std::chrono::steady_clock::now()] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+    }
     trueTime_ = CreateManager<TrueTime>("TrueTime");
     profile_ = CreateManager<ProfileAssistant>("ProfileAssistant");
     if (profile_->firstStartInventory.empty()) profile_->firstStartInventory = ProfileAssistant::BuiltInFirstStartInventory();
