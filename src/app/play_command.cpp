@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <filesystem>
 #include <vector>
 
 #include "app/commands.h"
@@ -117,8 +117,9 @@ void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
                     "Language of the texts, kept for the next start: a code (en, de) or name (default: as chosen before, "
                     "else the system's)");
     cmd->add_flag("--no-sound", options->noSound, "Open no audio device: the game runs silent");
-    cmd->add_option("--time-server", options->timeServers,
-                    "A time server of the trusted clock, HOST or HOST:PORT (again for more; default: configured)")
+    cmd->add_option(
+           "--time-server", options->timeServers,
+           "A time server of the trusted clock, HOST or HOST:PORT (again for more; default: configured)")
         ->type_name("HOST[:PORT]");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }

@@ -47,7 +47,9 @@ struct TrueTimeState {
     bool running = false;  // a clock routine runs in this world
 };
 
-double Running(const TrueTimeState& s) { return s.runningClock ? s.runningClock() : 0.0; }
+double Running(const TrueTimeState& s) {
+    return s.runningClock ? s.runningClock() : 0.0;
+}
 
 void ScheduleKnown(TrueTimeState& s, const std::shared_ptr<ScheduledTask>& task) {
     std::erase_if(s.tasks, [&](const std::shared_ptr<ScheduledTask>& t) {
@@ -78,7 +80,8 @@ DateTime CountingBase() {
     const std::optional<std::int64_t> ticks = Preferences::store().GetInt(kMarkKey);
     if (!ticks) return earliest;
     const DateTime mark = DateTimes::FromTicks(*ticks);
-    if (!IsPlausibleNetworkTime(std::chrono::time_point_cast<std::chrono::system_clock::duration>(mark))) return earliest;
+    if (!IsPlausibleNetworkTime(std::chrono::time_point_cast<std::chrono::system_clock::duration>(mark)))
+        return earliest;
     return mark;
 }
 
@@ -89,7 +92,8 @@ void Publish(TrueTimeState& s, DateTime now, bool counted) {
     s.anchor = now;
     s.anchorRunning = Running(s);
     if (counted) {
-        Log::Warning("no network time: the trusted clock counts the game's running time from {}", DateTimes::Format(now));
+        Log::Warning("no network time: the trusted clock counts the game's running time from {}",
+                     DateTimes::Format(now));
     } else {
         Log::Info("trusted time is {}", DateTimes::Format(now));
     }
@@ -134,7 +138,8 @@ Routine ClockRoutine(TrueTime* part) {
             if (const auto known = s.source->KnownNow()) {
                 Publish(s, DateTimes::FromSystem(*known), false);
             } else if (!s.now) {
-                if (const auto counted = s.source->CountedNow()) Publish(s, DateTimes::FromSystem(*counted), true);
+                if (const auto counted = s.source->CountedNow())
+                    Publish(s, DateTimes::FromSystem(*counted), true);
             }
         }
         if (s.now && !s.counted) break;
@@ -153,7 +158,8 @@ Routine ClockRoutine(TrueTime* part) {
                 }
                 retryAt = part->time().unscaledTime + part->retrySeconds;
                 if (!s.now) {
-                    s.source->StartCounting(std::chrono::time_point_cast<std::chrono::system_clock::duration>(CountingBase()));
+                    s.source->StartCounting(
+                        std::chrono::time_point_cast<std::chrono::system_clock::duration>(CountingBase()));
                     Publish(s, DateTimes::FromSystem(*s.source->CountedNow()), true);
                 }
             }

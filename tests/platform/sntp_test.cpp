@@ -39,10 +39,10 @@ TEST(Sntp, AnswersThatAreNoReplyToOurRequestAreRefused) {
         const char* says;
     };
     const std::vector<Case> cases{
-        {Reply::Short, "20 bytes"},          {Reply::ClientMode, "mode 3"}, {Reply::Version1, "version 1"},
-        {Reply::KissOfDeath, "stratum 0"},   {Reply::WrongOrigin, "origin"},
-        {Reply::LeapAlarm, "leap indicator 3"}, {Reply::Stratum16, "stratum 16"},
-        {Reply::Silence, "no answer within 300 ms"},
+        {Reply::Short, "20 bytes"},       {Reply::ClientMode, "mode 3"},
+        {Reply::Version1, "version 1"},   {Reply::KissOfDeath, "stratum 0"},
+        {Reply::WrongOrigin, "origin"},   {Reply::LeapAlarm, "leap indicator 3"},
+        {Reply::Stratum16, "stratum 16"}, {Reply::Silence, "no answer within 300 ms"},
     };
     for (const Case& c : cases) {
         LoopbackTimeServer server(c.reply);
@@ -74,8 +74,8 @@ TEST(Sntp, WhenNoServerAnswersTheQueryFailsNamingEach) {
 }
 
 // A server's answer to `nonce`, with the first byte, stratum and transmit stamp given.
-std::array<std::uint8_t, 48> Answer(std::uint64_t nonce, std::uint8_t first, std::uint8_t stratum, std::uint32_t seconds,
-                                    std::uint32_t fraction) {
+std::array<std::uint8_t, 48> Answer(std::uint64_t nonce, std::uint8_t first, std::uint8_t stratum,
+                                    std::uint32_t seconds, std::uint32_t fraction) {
     std::array<std::uint8_t, 48> packet{};
     packet[0] = first;
     packet[1] = stratum;
@@ -103,7 +103,8 @@ TEST(Sntp, TheTransmitStampBecomesMillisecondsByIntegerArithmetic) {
 TEST(Sntp, OnlySynchronisedAnswersOfAPlausibleTimeAreTakenAndTheEraRollsOverIn2036) {
     using std::chrono::system_clock;
     auto utc = [](int year, unsigned month, unsigned day, int seconds = 0) {
-        return system_clock::time_point(std::chrono::seconds(DaysFromCivil(year, month, day) * 86400 + seconds));
+        return system_clock::time_point(
+            std::chrono::seconds(DaysFromCivil(year, month, day) * 86400 + seconds));
     };
     struct Case {
         const char* what;
@@ -112,7 +113,7 @@ TEST(Sntp, OnlySynchronisedAnswersOfAPlausibleTimeAreTakenAndTheEraRollsOverIn20
         std::uint32_t seconds;
         std::uint32_t fraction;
         std::optional<system_clock::time_point> time;  // absent: refused
-        const char* says;                               // part of the refusal
+        const char* says;                              // part of the refusal
     };
     const std::vector<Case> cases{
         {"2030", kV4Server, 2, kSeconds, 0, utc(2030, 1, 1), ""},
@@ -127,14 +128,26 @@ TEST(Sntp, OnlySynchronisedAnswersOfAPlausibleTimeAreTakenAndTheEraRollsOverIn20
         {"version 5", (5 << 3) | 4, 2, kSeconds, 0, std::nullopt, "version 5"},
         {"no time (1900)", kV4Server, 2, 0, 0, std::nullopt, "without a transmit time"},
         // The 32-bit seconds roll over on 2036-02-07 06:28:16: small seconds are the next era.
-        {"the roll-over", kV4Server, 2, 0, 0x80000000u, utc(2036, 2, 7, 6 * 3600 + 28 * 60 + 16) + std::chrono::milliseconds(500), ""},
-        {"2040", kV4Server, 2, static_cast<std::uint32_t>((DaysFromCivil(2040, 1, 1) * 86400 + 2'208'988'800) - (std::int64_t{1} << 32)), 0, utc(2040, 1, 1), ""},
-        {"2099", kV4Server, 2, static_cast<std::uint32_t>((DaysFromCivil(2099, 12, 31) * 86400 + 2'208'988'800) - (std::int64_t{1} << 32)), 0, utc(2099, 12, 31), ""},
+        {"the roll-over", kV4Server, 2, 0, 0x80000000u,
+         utc(2036, 2, 7, 6 * 3600 + 28 * 60 + 16) + std::chrono::milliseconds(500), ""},
+        {"2040", kV4Server, 2,
+         static_cast<std::uint32_t>((DaysFromCivil(2040, 1, 1) * 86400 + 2'208'988'800) -
+                                    (std::int64_t{1} << 32)),
+         0, utc(2040, 1, 1), ""},
+        {"2099", kV4Server, 2,
+         static_cast<std::uint32_t>((DaysFromCivil(2099, 12, 31) * 86400 + 2'208'988'800) -
+                                    (std::int64_t{1} << 32)),
+         0, utc(2099, 12, 31), ""},
         // A clock reset to 1970 reads, in the next era, as 2106; one of 2020 as 2156: both refused.
         {"1970", kV4Server, 2, 2'208'988'800u, 0, std::nullopt, "2106-02-07"},
-        {"2020", kV4Server, 2, static_cast<std::uint32_t>(DaysFromCivil(2020, 1, 1) * 86400 + 2'208'988'800), 0, std::nullopt, "from 2100 on"},
-        {"2025-12-31", kV4Server, 2, static_cast<std::uint32_t>(DaysFromCivil(2025, 12, 31) * 86400 + 2'208'988'800), 0, std::nullopt, "from 2100 on"},
-        {"2026-01-01", kV4Server, 2, static_cast<std::uint32_t>(DaysFromCivil(2026, 1, 1) * 86400 + 2'208'988'800), 0, utc(2026, 1, 1), ""},
+        {"2020", kV4Server, 2, static_cast<std::uint32_t>(DaysFromCivil(2020, 1, 1) * 86400 + 2'208'988'800),
+         0, std::nullopt, "from 2100 on"},
+        {"2025-12-31", kV4Server, 2,
+         static_cast<std::uint32_t>(DaysFromCivil(2025, 12, 31) * 86400 + 2'208'988'800), 0, std::nullopt,
+         "from 2100 on"},
+        {"2026-01-01", kV4Server, 2,
+         static_cast<std::uint32_t>(DaysFromCivil(2026, 1, 1) * 86400 + 2'208'988'800), 0, utc(2026, 1, 1),
+         ""},
     };
     for (const Case& c : cases) {
         const auto packet = Answer(kNonce, c.first, c.stratum, c.seconds, c.fraction);

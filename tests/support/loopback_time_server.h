@@ -39,7 +39,8 @@ constexpr std::uint32_t kHalf = 0x80000000u;
 
 class LoopbackTimeServer {
 public:
-    explicit LoopbackTimeServer(Reply reply, std::uint32_t seconds = kSeconds) : reply_(reply), seconds_(seconds) {
+    explicit LoopbackTimeServer(Reply reply, std::uint32_t seconds = kSeconds)
+        : reply_(reply), seconds_(seconds) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;

@@ -9,9 +9,10 @@
 namespace cascade {
 namespace {
 
-constexpr std::array<std::string_view, 7> kDays{"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};  // from 1970-01-01
+constexpr std::array<std::string_view, 7> kDays{"Thu", "Fri", "Sat", "Sun",
+                                                "Mon", "Tue", "Wed"};  // from 1970-01-01
 constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
     value = 0;
@@ -23,7 +24,9 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
     return true;
 }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, unsigned month) {
     constexpr std::array<int, 12> kLength{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -32,7 +35,8 @@ int DaysInMonth(int year, unsigned month) {
 
 }  // namespace
 
-std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text, std::string* error) {
+std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text,
+                                                                   std::string* error) {
     auto fail = [&](std::string why) -> std::optional<std::chrono::system_clock::time_point> {
         if (error) *error = fmt::format("Date '{}': {}", text.substr(0, 64), why);
         return std::nullopt;
@@ -60,7 +64,8 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
     const std::int64_t days = DaysFromCivil(year, month, static_cast<unsigned>(day));
     const std::int64_t weekday = ((days % 7) + 7) % 7;
     if (dayName != kDays[static_cast<std::size_t>(weekday)])
-        return fail(fmt::format("the day is a {}, not a {}", kDays[static_cast<std::size_t>(weekday)], dayName));
+        return fail(
+            fmt::format("the day is a {}, not a {}", kDays[static_cast<std::size_t>(weekday)], dayName));
     const std::chrono::system_clock::time_point moment(
         std::chrono::seconds(days * 86400 + hour * 3600 + minute * 60 + second));
     std::string why;

@@ -19,8 +19,8 @@ void NetworkTimeSource::StartCounting(std::chrono::system_clock::time_point from
 
 std::optional<std::chrono::system_clock::time_point> NetworkTimeSource::CountedNow() const {
     if (!countedFrom_) return std::nullopt;
-    return *countedFrom_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::steady_clock::now() -
-                                                                                             countingSince_);
+    return *countedFrom_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::steady_clock::now() - countingSince_);
 }
 
 SntpTimeSource::~SntpTimeSource() {
@@ -78,6 +78,8 @@ std::optional<std::chrono::system_clock::time_point> SntpTimeSource::KnownNow() 
 }
 
 #ifdef __EMSCRIPTEN__
+// The functions' bodies are JavaScript, which clang-format would break.
+// clang-format off
 // Starts the request; its outcome waits in Module.cascadeDate until taken.
 EM_JS(void, cascade_request_page_date, (int timeoutMs), {
     var state = {done : false, date : null, error : null};
@@ -119,6 +121,7 @@ EM_JS(void, cascade_take_page_date, (char* buffer, int size), {
     Module.cascadeDate = null;
     stringToUTF8(state.text, buffer, size);
 });
+// clang-format on
 #endif
 
 void PageDateTimeSource::Start(const std::vector<std::string>&, std::chrono::milliseconds timeout) {
@@ -170,8 +173,8 @@ std::optional<NetworkTimeSource::Result> PageDateTimeSource::TakeResult() {
 
 std::optional<std::chrono::system_clock::time_point> PageDateTimeSource::KnownNow() const {
     if (!answer_) return std::nullopt;
-    return *answer_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::steady_clock::now() -
-                                                                                        answeredAt_);
+    return *answer_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                          std::chrono::steady_clock::now() - answeredAt_);
 }
 
 }  // namespace cascade

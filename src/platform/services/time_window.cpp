@@ -15,8 +15,7 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
 }
 
 std::string FormatUtc(std::chrono::system_clock::time_point moment) {
-    const std::int64_t seconds =
-        std::chrono::floor<std::chrono::seconds>(moment).time_since_epoch().count();
+    const std::int64_t seconds = std::chrono::floor<std::chrono::seconds>(moment).time_since_epoch().count();
     std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const std::int64_t inDay = seconds - days * 86400;
     days += 719468;
@@ -28,8 +27,8 @@ std::string FormatUtc(std::chrono::system_clock::time_point moment) {
     const unsigned day = doy - (153 * mp + 2) / 5 + 1;
     const unsigned month = mp < 10 ? mp + 3 : mp - 9;
     const std::int64_t year = static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", year, month, day, inDay / 3600, inDay / 60 % 60,
-                       inDay % 60);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", year, month, day, inDay / 3600,
+                       inDay / 60 % 60, inDay % 60);
 }
 
 bool IsPlausibleNetworkTime(std::chrono::system_clock::time_point moment, std::string* error) {
