@@ -91,12 +91,7 @@ void Publish(TrueTimeState& s, DateTime now, bool counted) {
     s.counted = counted;
     s.anchor = now;
     s.anchorRunning = Running(s);
-    if (counted) {
-        Log::Warning("no network time: the trusted clock counts the game's running time from {}",
-                     DateTimes::Format(now));
-    } else {
-        Log::Info("trusted time is {}", DateTimes::Format(now));
-    }
+    Log::Info("trusted time is {}{}", DateTimes::Format(now), counted ? ", counted from the running time" : "");
     WriteMark(s, false);
     ItemCounter::RefreshAll();
     if (!first) return;
@@ -150,7 +145,11 @@ Routine ClockRoutine(TrueTime* part) {
         if (asking) {
             if (std::optional<NetworkTimeSource::Result> result = s.source->TakeResult()) {
                 asking = false;
-                for (const std::string& error : result->errors) Log::Warning("network time: {}", error);
+                // Once counting, the failures of the retries are expected: the log keeps them quieter.
+                for (const std::string& error : result->errors) {
+                    if (s.counted) Log::Info("network time: {}", error);
+                    else Log::Warning("network time: {}", error);
+                }
                 if (result->time) {
                     Log::Info("network time from {}", result->server);
                     Publish(s, DateTimes::FromSystem(*result->time), false);
@@ -158,6 +157,7 @@ Routine ClockRoutine(TrueTime* part) {
                 }
                 retryAt = part->time().unscaledTime + part->retrySeconds;
                 if (!s.now) {
+                    Log::Warning("no network time: the trusted clock counts the game's running time");
                     s.source->StartCounting(
                         std::chrono::time_point_cast<std::chrono::system_clock::duration>(CountingBase()));
                     Publish(s, DateTimes::FromSystem(*s.source->CountedNow()), true);
