@@ -91,7 +91,8 @@ void Publish(TrueTimeState& s, DateTime now, bool counted) {
     s.counted = counted;
     s.anchor = now;
     s.anchorRunning = Running(s);
-    Log::Info("trusted time is {}{}", DateTimes::Format(now), counted ? ", counted from the running time" : "");
+    Log::Info("trusted time is {}{}", DateTimes::Format(now),
+              counted ? ", counted from the running time" : "");
     WriteMark(s, false);
     ItemCounter::RefreshAll();
     if (!first) return;
@@ -147,8 +148,10 @@ Routine ClockRoutine(TrueTime* part) {
                 asking = false;
                 // Once counting, the failures of the retries are expected: the log keeps them quieter.
                 for (const std::string& error : result->errors) {
-                    if (s.counted) Log::Info("network time: {}", error);
-                    else Log::Warning("network time: {}", error);
+                    if (s.counted)
+                        Log::Info("network time: {}", error);
+                    else
+                        Log::Warning("network time: {}", error);
                 }
                 if (result->time) {
                     Log::Info("network time from {}", result->server);
