@@ -90,6 +90,22 @@ TEST_F(OfflineLives, ARestartCountsOnFromWhereTheLastRunStoppedNotTheTimeBetween
     EXPECT_EQ(user()[ItemID::life], 5);
 }
 
+TEST_F(OfflineLives, CountingStartsFromTheLastNetworkTimeSeenAndIgnoresAnImplausibleMark) {
+    game.Start(TestNow());
+    game.Frames(61);  // a second of network time
+    game.Stop();
+    game.time = std::make_shared<ManualTimeSource>();
+    StartOffline();
+    EXPECT_NEAR(DateTimes::ToSeconds(TrueTime::Now() - TestNow()), 1.0, 0.05);
+    game.Stop();
+
+    // A mark no clock could have written (edited, or from a broken clock) is not taken.
+    game.store->SetInt("Trusted Time", DateTimes::ToTicks(TestNow() + std::chrono::hours(24 * 365 * 100)));
+    game.time = std::make_shared<ManualTimeSource>();
+    StartOffline();
+    EXPECT_EQ(DateTimes::Format(TrueTime::Now()), "2026-01-01 00:00:00Z");
+}
+
 TEST_F(OfflineLives, ALaterGameOfTheSameProgramCountsOnAtOnce) {
     StartOffline();
     const DateTime counted = TrueTime::Now();
