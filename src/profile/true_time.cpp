@@ -101,7 +101,7 @@ void Publish(TrueTimeState& s, DateTime now, bool counted) {
     handlers.Invoke(now);
 }
 
-// One frame of the known clock: time on (the steady time since the anchor, however long the frame
+// One frame of the known clock: time on (the running time since the anchor, however long the frame
 // was), removals, then every task in order.
 void Step(TrueTimeState& s) {
     const double running = Running(s);

@@ -1,6 +1,6 @@
 // TrueTime: the trusted clock. It asks for network time once per run (off the main thread, on the
 // world's NetworkTimeSource), retries after a pause while none answers, and from the first answer on
-// counts the game's running time on a steady clock (however long a frame took), so changing the
+// counts the game's running time on a clock nobody sets (however long a frame took), so changing the
 // device's date earns nothing. While no answer has come after a first failed query it counts the
 // running time from the last trusted time it saw (kept in the preference store), so lives still come
 // back while the game runs offline but the time it was closed is not counted; a later answer takes
@@ -56,7 +56,7 @@ public:
     // The world's source of network time; none: the time stays unknown.
     static void SetSource(std::shared_ptr<NetworkTimeSource> source);
     // The game's running time in seconds that the known clock counts; unset, the scene's unscaled
-    // time (the fixed steps of a headless game). The window sets the steady clock, since its frame
+    // time (the fixed steps of a headless game). The window sets RunningClock, since its frame
     // time is capped and a stalled or suspended frame would lose time.
     static void SetRunningClock(std::function<double()> seconds);
 

@@ -11,6 +11,7 @@
 #include "level/level_assistant.h"
 #include "platform/prefs/preferences.h"
 #include "platform/random.h"
+#include "platform/time/running_clock.h"
 #include "profile/notifications.h"
 #include "profile/profile_assistant.h"
 #include "profile/true_time.h"
@@ -19,9 +20,9 @@
 #include "session/project.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
-#include "ui/ui_assistant.h"
-#include "ui/localization_assistant.h"
 #include "ui/audio_assistant.h"
+#include "ui/localization_assistant.h"
+#include "ui/ui_assistant.h"
 #include "ui/vibration.h"
 
 namespace cascade {
@@ -67,9 +68,10 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     Notifications::SetService(options.notifications);
     TrueTime::SetSource(options.timeSource);
     if (!options.fixedClock) {
-        // The window's frame time is capped: the trusted clock counts the steady clock instead.
-        TrueTime::SetRunningClock([start = std::chrono::steady_clock::now()] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The window's frame time is capped and stops in a suspend: the trusted clock counts the
+        // running clock instead.
+        TrueTime::SetRunningClock([start = RunningClock::now()] {
+            return std::chrono::duration<double>(RunningClock::now() - start).count();
         });
     }
     trueTime_ = CreateManager<TrueTime>("TrueTime");

@@ -14,13 +14,13 @@ namespace cascade {
 void NetworkTimeSource::StartCounting(std::chrono::system_clock::time_point from) {
     if (countedFrom_) return;
     countedFrom_ = from;
-    countingSince_ = std::chrono::steady_clock::now();
+    countingSince_ = RunningClock::now();
 }
 
 std::optional<std::chrono::system_clock::time_point> NetworkTimeSource::CountedNow() const {
     if (!countedFrom_) return std::nullopt;
     return *countedFrom_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                               std::chrono::steady_clock::now() - countingSince_);
+                               RunningClock::now() - countingSince_);
 }
 
 SntpTimeSource::~SntpTimeSource() {
@@ -56,7 +56,7 @@ void SntpTimeSource::Start(const std::vector<std::string>& servers, std::chrono:
         const std::lock_guard lock(mutex_);
         if (result.time) {
             answer_ = result.time;
-            answeredAt_ = std::chrono::steady_clock::now();
+            answeredAt_ = RunningClock::now();
         }
         finished_ = std::move(result);
         running_ = false;
@@ -73,8 +73,8 @@ std::optional<NetworkTimeSource::Result> SntpTimeSource::TakeResult() {
 std::optional<std::chrono::system_clock::time_point> SntpTimeSource::KnownNow() const {
     const std::lock_guard lock(mutex_);
     if (!answer_) return std::nullopt;
-    return *answer_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::steady_clock::now() -
-                                                                                        answeredAt_);
+    return *answer_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(RunningClock::now() - answeredAt_);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -157,7 +157,7 @@ std::optional<NetworkTimeSource::Result> PageDateTimeSource::TakeResult() {
                 result.time = *date + std::chrono::milliseconds(500);
                 result.server = "the page's host";
                 answer_ = result.time;
-                answeredAt_ = std::chrono::steady_clock::now();
+                answeredAt_ = RunningClock::now();
             }
         } else {
             error = std::string(body);
@@ -173,8 +173,8 @@ std::optional<NetworkTimeSource::Result> PageDateTimeSource::TakeResult() {
 
 std::optional<std::chrono::system_clock::time_point> PageDateTimeSource::KnownNow() const {
     if (!answer_) return std::nullopt;
-    return *answer_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                          std::chrono::steady_clock::now() - answeredAt_);
+    return *answer_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(RunningClock::now() - answeredAt_);
 }
 
 }  // namespace cascade

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/time/running_clock.h"
+
 namespace cascade {
 
 class NetworkTimeSource {
@@ -28,18 +30,18 @@ public:
     virtual void Start(const std::vector<std::string>& servers, std::chrono::milliseconds timeout) = 0;
     // The result of the query that finished, once; nullopt while it runs or when none was started.
     virtual std::optional<Result> TakeResult() = 0;
-    // The trusted time now, when some query has succeeded: its answer plus the steady time since.
+    // The trusted time now, when some query has succeeded: its answer plus the running time since.
     virtual std::optional<std::chrono::system_clock::time_point> KnownNow() const = 0;
 
-    // Without an answer the trusted clock counts the program's own running time on the steady clock
+    // Without an answer the trusted clock counts the program's own running time (RunningClock)
     // from `from` (the last trusted time it saw): the first call starts the count, later ones change
-    // nothing. CountedNow is `from` plus the steady time since, once counting.
+    // nothing. CountedNow is `from` plus the running time since, once counting.
     virtual void StartCounting(std::chrono::system_clock::time_point from);
     virtual std::optional<std::chrono::system_clock::time_point> CountedNow() const;
 
 private:
     std::optional<std::chrono::system_clock::time_point> countedFrom_;
-    std::chrono::steady_clock::time_point countingSince_{};
+    RunningClock::time_point countingSince_{};
 };
 
 // The desktop's source: SNTP over UDP on a background thread. Destroying it cancels a running query
@@ -67,7 +69,7 @@ private:
     bool running_ = false;
     std::optional<Result> finished_;
     std::optional<std::chrono::system_clock::time_point> answer_;
-    std::chrono::steady_clock::time_point answeredAt_{};
+    RunningClock::time_point answeredAt_{};
 };
 
 // The browser's source: a page can send no UDP, but it can ask its own host. An uncached HEAD
@@ -86,7 +88,7 @@ private:
     bool running_ = false;
     std::optional<Result> finished_;
     std::optional<std::chrono::system_clock::time_point> answer_;
-    std::chrono::steady_clock::time_point answeredAt_{};
+    RunningClock::time_point answeredAt_{};
 };
 
 }  // namespace cascade
