@@ -7,8 +7,8 @@
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/resources/resources.h"
-#include "platform/scene/scene.h"
 #include "rules/autoplay.h"
+#include "platform/scene/scene.h"
 
 namespace cascade {
 namespace {

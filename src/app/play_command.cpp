@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <filesystem>
 #include <vector>
 
 #include "app/commands.h"

@@ -46,8 +46,8 @@ SlotSettings SlotSettings::Deserialize(pugi::xml_node element) {
     int index = 0;
     for (pugi::xml_node child : element.children("c")) {
         ++index;
-        slot.content.push_back(LevelXml::WithContext(LevelXml::ItemContext(index, element),
-                                                     [&] { return SlotContent::Deserialize(child); }));
+        slot.content.push_back(
+            LevelXml::WithContext(LevelXml::ItemContext(index, element), [&] { return SlotContent::Deserialize(child); }));
     }
     return slot;
 }

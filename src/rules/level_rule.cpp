@@ -44,6 +44,7 @@ void ScoreBonus::Describe(StructFields<ScoreBonus>& fields) {
 
 namespace {
 
+
 bool HasGenerator(const Slot* slot) {
     for (const Handle<ISlotModifier>& m : slot->modifiers)
         if (const ISlotModifier* mod = m.get(); mod && mod->Class().name().find("SlotGenerator") != std::string::npos)

@@ -20,9 +20,9 @@
 #include "session/project.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
-#include "ui/audio_assistant.h"
-#include "ui/localization_assistant.h"
 #include "ui/ui_assistant.h"
+#include "ui/localization_assistant.h"
+#include "ui/audio_assistant.h"
 #include "ui/vibration.h"
 
 namespace cascade {

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "core/urandom.h"
+#include "physics_fixture.h"
 #include "level/level_design.h"
 #include "physics/chips_provider.h"
 #include "physics/slot_generator.h"
 #include "physics/slot_generator_extended.h"
-#include "physics_fixture.h"
 #include "platform/scene/part_class.h"
 
 namespace cascade::testing {

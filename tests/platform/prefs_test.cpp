@@ -251,9 +251,9 @@ TEST_F(SqliteStoreTest, OpenErrorsNameTheFile) {
     const fs::path aFile = directory_.path() / "file";
     std::ofstream(aFile) << "x";
     const fs::path cases[] = {
-        directory_.path(),            // a directory
-        notDatabase,                  // not an SQLite file
-        aFile / kPreferenceFileName,  // its directory cannot be made: a file is in the way
+        directory_.path(),              // a directory
+        notDatabase,                    // not an SQLite file
+        aFile / kPreferenceFileName,    // its directory cannot be made: a file is in the way
     };
     for (const fs::path& path : cases) {
         SCOPED_TRACE(path.string());

@@ -30,9 +30,7 @@ public:
 
     void Flush() override {
         SqliteStore::Flush();
-        EM_ASM({
-            if (Module["saveProfile"]) Module["saveProfile"]();
-        });
+        EM_ASM({ if (Module["saveProfile"]) Module["saveProfile"](); });
     }
 };
 

@@ -197,8 +197,7 @@ struct SqliteStore::Connection {
     }
 };
 
-SqliteStore::SqliteStore(const std::filesystem::path& path)
-    : connection_(std::make_unique<Connection>(path)) {
+SqliteStore::SqliteStore(const std::filesystem::path& path) : connection_(std::make_unique<Connection>(path)) {
     connection_->Open();
 }
 
