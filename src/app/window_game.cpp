@@ -223,7 +223,10 @@ private:
             entries.push_back({"Audio", "device", "none: silent"});
         }
         const bool known = TrueTime::IsKnown();
-        entries.push_back({"System", "True Time", known ? DateTimes::Format(TrueTime::Now()) : "Is Unknown"});
+        entries.push_back(
+            {"System", "True Time",
+             known ? DateTimes::Format(TrueTime::Now()) + (TrueTime::IsCounted() ? " (counted)" : "")
+                   : "Is Unknown"});
         entries.push_back({"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
         entries.push_back({"System", "Time Zone", fmt::format("{:+} min", std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
         if (CurrentUser* user = CurrentUser::main())

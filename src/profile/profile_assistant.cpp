@@ -164,10 +164,18 @@ void ProfileAssistant::FillLabelSources() {
     labels.lifeTimer = []() -> std::optional<std::string> {
         const CurrentUser* user = CurrentUser::main();
         if (!user || !user->lifeSystem) return std::nullopt;
+        // Full lives have nothing to wait for, whether the time is known or not.
+        if (user->lifeSystem->IsFull() && user->lifeSystem->GetUnlimitedHours() <= 0)
+            return LocalizationAssistant::Get("lives/full");
         std::string text = user->lifeSystem->GetTimer();
         // The task's own "not known yet" text; the label shows its own for that.
         if (text == "...") return std::nullopt;
         return text;
+    };
+    labels.lifeTimerNote = []() -> std::optional<std::string> {
+        if (TrueTime::IsCounted()) return LocalizationAssistant::Get("lives/counting");
+        if (!TrueTime::IsKnown()) return LocalizationAssistant::Get("lives/waiting");
+        return std::nullopt;
     };
 }
 

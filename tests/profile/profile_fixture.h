@@ -112,6 +112,8 @@ struct ProfileGame {
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::unique_ptr<GameWorld> world;
     FixedClock clock;
+    // As the window's games: the trusted clock counts the steady clock, not the frames' time.
+    bool steadyClock = false;
 
     // A game on the shipped data and this store; with `knownTime` the trusted time is known from its
     // first frame on.

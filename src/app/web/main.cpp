@@ -24,6 +24,7 @@
 #include "app/window_game.h"
 #include "platform/log.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/services/network_time.h"
 #include "platform/services/notification_service.h"
 #include "platform/resources/resources.h"
 #include "platform/window/frame_loop.h"
@@ -96,7 +97,9 @@ int main() {
         };
     }
     options.seed = NumberFromEnvironment<std::uint64_t>("CASCADE_SEED");
-    // A page has no network time (no UDP) and no notification service but the log.
+    // A page sends no UDP: its trusted time is its own host's clock (the Date of an uncached request
+    // to the page's address). It has no notification service but the log.
+    options.timeSource = std::make_shared<PageDateTimeSource>();
     options.notifications = MakeDesktopNotifications();
 
     // Made in the first frame, so an error opening the profile or the window reaches the page the way
