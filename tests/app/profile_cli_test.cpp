@@ -180,6 +180,28 @@ TEST(TimeCli, TriesTheNextServerAndFailsClearlyWhenNoneAnswers) {
     EXPECT_EQ(run.code, 2) << run.out;
 }
 
+TEST(TimeCli, RefusesUnsynchronisedAndImplausibleAnswersAndReadsTheNextEra) {
+    struct Case {
+        testing::Reply reply;
+        std::uint32_t seconds;
+        int code;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {testing::Reply::LeapAlarm, testing::kSeconds, 1, "leap indicator 3"},
+        {testing::Reply::Stratum16, testing::kSeconds, 1, "stratum 16"},
+        {testing::Reply::Good, 2'208'988'800u, 1, "2106-02-07 06:28:16Z"},  // a clock reset to 1970
+        {testing::Reply::Good, 86'400u, 0, "server time: 2036-02-08 06:28:16Z"},
+        {testing::Reply::MalformedThenGood, testing::kSeconds, 0, "server time: 2030-01-01 00:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        testing::LoopbackTimeServer server(c.reply, c.seconds);
+        const CliRun run = Cascade("time --timeout 300 --server " + server.address());
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
+}
+
 }  // namespace
 }  // namespace cascade
 

@@ -179,12 +179,14 @@ TEST(NothingLost, AfterKillsTheAnalyticsNeverReportMoreLevelEndsThanTheProfileHo
     int kills = 0;
     long sessions = 0;
     for (int run = 0; run < 120; ++run) {
+        // Counted before the next game starts: once it has said what it loaded it plays on and may
+        // already have stored and reported another end.
+        const int reported = EventsIn(dir / "analytics.jsonl", "Level Session Complete");
         Child child = Spawn({CASCADE_PROFILE_WRITER, dir.string(), "--ends"});
         while (!child.HasLine() && child.Read(5000)) {
         }
         ASSERT_TRUE(child.HasLine()) << "run " << run << " said nothing";
         sessions = std::stol(child.FirstLine().substr(std::string("loaded ").size()));
-        const int reported = EventsIn(dir / "analytics.jsonl", "Level Session Complete");
         ASSERT_LE(reported, sessions) << "run " << run << ": an end reported that the profile does not hold";
         ASSERT_GE(reported, sessions - kills) << "run " << run << ": more ends lost than kills";
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay(random));
