@@ -170,6 +170,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
 private:
@@ -177,6 +178,7 @@ private:
     void LocationDestroyed(int order);
 
     bool shown_ = false;
+    int refreshSubscription_ = 0;
 };
 
 }  // namespace cascade

@@ -19,6 +19,7 @@
 #include "profile/user_utils.h"
 #include "rules/rule_services.h"
 #include "session/session_info.h"
+#include "ui/item_counter.h"
 #include "ui/label_sources.h"
 #include "ui/localization_assistant.h"
 #include "ui/ui_assistant.h"
@@ -207,6 +208,8 @@ void ProfileAssistant::ClearData() {
     UserUtils::RemoveProfileFromDevice();
     Preferences::store().Flush();
     CurrentUser::SetMain(CurrentUser::Make());
+    // Every label and the map's buttons show the fresh profile.
+    ItemCounter::RefreshAll();
 }
 
 void ProfileAssistant::TryToSaveProfile(const std::string&) {

@@ -222,10 +222,7 @@ void SessionInfo::AddScorePoint(int count) {
 }
 
 int SessionInfo::GetStarCount() const {
-    if (score >= design_.thirdStarScore) return 3;
-    if (score >= design_.secondStarScore) return 2;
-    if (score >= design_.firstStarScore) return 1;
-    return 0;
+    return design_.StarsFor(score);
 }
 
 std::vector<ILevelGoal*> SessionInfo::GetGoals() const {
