@@ -114,7 +114,8 @@ public:
         world_->scene().Frame(delta);
         AfterFrame();
         if (onFrameShown_ && interface_)
-            onFrameShown_(FrameShown{*interface_, ShownMap(), ShownSession(), window_.drawableSize()});
+            onFrameShown_(FrameShown{*interface_, ShownMap(), ShownSession(), window_.drawableSize(),
+                                     ShownField(), next_.kind != NextRun::Kind::Play});
         return next_;
     }
 
@@ -169,6 +170,7 @@ protected:
     virtual void OnKey(Key) {}
     virtual const MapView* ShownMap() const { return nullptr; }
     virtual const SessionInfo* ShownSession() const { return nullptr; }
+    virtual const GameView* ShownField() const { return nullptr; }
     virtual std::vector<DebugEntry> OwnDebugEntries() const { return {}; }
     virtual std::vector<DebugCommand> OwnDebugCommands() { return {}; }
 
@@ -317,6 +319,7 @@ private:
     void BuildPicture(render::DrawList& out) override { view_->BuildDrawList(out); }
     void AfterFrame() override { ReportWaiting(); }
     const SessionInfo* ShownSession() const override { return session_.get(); }
+    const GameView* ShownField() const override { return view_.get(); }
 
     void OnKey(Key key) override {
         if (key == Key::R) next_ = NextRun{NextRun::Kind::Level, level_, {}};
