@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <unistd.h>
@@ -54,6 +55,8 @@ struct Board {
     int score = 0;
     bool resumed = false;
     std::map<std::pair<int, int>, ItemColor> chips;
+    // The colour goals: colour and count.
+    std::vector<std::pair<ItemColor, int>> goals;
 };
 
 // Plays frames until the field first waits for a move (at most a minute, or `frames` frames).
@@ -72,6 +75,10 @@ std::optional<Board> FirstBoard(const fs::path& profile, std::optional<int> leve
         board->level = waiting.session.level();
         board->score = waiting.session.GetScore();
         board->resumed = waiting.resumed;
+        for (ILevelGoal* goal : waiting.session.GetGoals())
+            if (const auto* colours = dynamic_cast<const ColorCollectionGoal*>(goal))
+                board->goals.insert(board->goals.end(), colours->colorTarget.begin(),
+                                    colours->colorTarget.end());
         for (const Slot* slot : Slot::all())
             if (const auto* colored = slot->chip() ? dynamic_cast<const IColored*>(slot->chip()) : nullptr)
                 board->chips[{slot->x(), slot->y()}] = colored->color();
@@ -108,6 +115,8 @@ TEST_F(WindowGameTest, TheNextStartResumesTheSavedSessionOnlyWhenAsked) {
     EXPECT_EQ(again->level, 2);
     EXPECT_EQ(again->score, first->score);
     EXPECT_EQ(again->chips, first->chips);
+    EXPECT_FALSE(again->goals.empty());
+    EXPECT_EQ(again->goals, first->goals) << "a resumed session keeps its own goals";
 
     const std::optional<Board> anew = FirstBoard(profile, 1, false);
     ASSERT_TRUE(anew);
