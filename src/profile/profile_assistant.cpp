@@ -1,7 +1,6 @@
 #include "profile/profile_assistant.h"
 
 #include <algorithm>
-#include <exception>
 #include <random>
 
 #include <fmt/format.h>
@@ -89,18 +88,13 @@ void RecordSessionEnd(const RuleServices::SessionEnd& end) {
     store.Flush();  // a failure is logged by the store and tried again at the next save
 }
 
-// The best score of a won level follows the points that landed after its end was recorded. The page
-// that follows writes the profile; a failed write here leaves it to that one.
+// The best score of a won level follows the points that landed after its end was recorded.
 void RecordFinalScore(int level, int score) {
     CurrentUser* user = CurrentUser::main();
     if (!user) return;
     user->UpdateLevelStatistic(
         level, [score](User::LevelStatistic& stat) { stat.bestScore = std::max(stat.bestScore, score); });
-    try {
-        user->Save();
-    } catch (const std::exception& e) {
-        Log::Error("the best score of level {} is not written yet: {}", level, e.what());
-    }
+    user->Save();  // a failed write stays pending for the next save
 }
 
 RuleServices::LevelStatistic StatisticFor(int level) {
