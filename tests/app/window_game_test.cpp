@@ -1,8 +1,8 @@
 // The window game in an offscreen window: what its board hook reports when the field waits for a move,
 // which session it plays on a profile that holds a saved one (resumed, or the level anew), a new
 // player's way from the map through the level's popup into the level, and the whole way a player goes
-// with the mouse: popups, moves, the result pages' buttons, the pause's way out, the lives page and a
-// refill on a test clock moved forward.
+// with the mouse and a finger: popups, moves, the result pages' buttons, the pause's way out, the lives page
+// and a refill on a test clock moved forward.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -333,6 +333,17 @@ public:
         Push(SDL_MOUSEBUTTONUP, to);
         Frames(0.03);
     }
+    // The same with a finger: touch events carry their point as a share of the window.
+    void TouchSwipe(Vector2 from, Vector2 to) {
+        Touch(SDL_FINGERDOWN, from);
+        Frames(0.03);
+        for (int step = 1; step <= 4; ++step) {
+            Touch(SDL_FINGERMOTION, from + (to - from) * (static_cast<float>(step) / 4.0f));
+            Frames(0.02);
+        }
+        Touch(SDL_FINGERUP, to);
+        Frames(0.03);
+    }
     void Key(SDL_Keycode key) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
@@ -373,6 +384,15 @@ public:
 private:
     // Drawable pixels from the lower-left corner (as the pages and the map lay out) to window points.
     static Vector2 Window(Vector2 pixel) { return {pixel.x, kSize.y - pixel.y}; }
+    static void Touch(std::uint32_t type, Vector2 at) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = 1;
+        event.tfinger.x = at.x / kSize.x;
+        event.tfinger.y = at.y / kSize.y;
+        event.tfinger.pressure = 1.0f;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
     static void Push(std::uint32_t type, Vector2 at) {
         SDL_Event event{};
         event.type = type;
@@ -398,7 +418,7 @@ void GiveLives(const fs::path& profile, int lives) {
     CurrentUser::main()->Save();
 }
 
-TEST_F(WindowGameTest, APlayerGoesTheWholeWayWithTheMouse) {
+TEST_F(WindowGameTest, APlayerGoesTheWholeWayWithTheMouseAndAFinger) {
     // Two lives: one for leaving a level, one for losing one; then the lives page.
     GiveLives(profile, 2);
     auto clock = std::make_shared<TestClock>();
@@ -418,14 +438,18 @@ TEST_F(WindowGameTest, APlayerGoesTheWholeWayWithTheMouse) {
     EXPECT_EQ(p.session->level(), 1);
     EXPECT_EQ(p.LevelGoals(), popup) << "the popup showed the goals the level asks for";
 
-    // Two moves by mouse swipes, found as a player would look for them.
+    // Two moves, a mouse swipe and a finger's, found as a player would look for them.
     for (int move = 0; move < 2; ++move) {
         auto* rule = dynamic_cast<MatchThreeSwapRule*>(p.session->rule.get());
         ASSERT_NE(rule, nullptr);
         const std::vector<Move> moves = rule->FindMoves();
         ASSERT_FALSE(moves.empty());
         const int before = p.session->GetMovesCount();
-        p.Swipe(p.SlotPoint(moves.front().from), p.SlotPoint(moves.front().to));
+        const Vector2 from = p.SlotPoint(moves.front().from), to = p.SlotPoint(moves.front().to);
+        if (move == 0)
+            p.Swipe(from, to);
+        else
+            p.TouchSwipe(from, to);
         ASSERT_TRUE(p.Until([&] { return p.WaitingForMove() && p.session->GetMovesCount() == before - 1; }))
             << "move " << move << " was not made";
     }
