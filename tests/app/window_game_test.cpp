@@ -272,6 +272,11 @@ public:
     void Frames(double seconds) {
         Until([] { return false; }, seconds);
     }
+    // At least `count` frames and `seconds`: an input step that slow frames do not merge with the next.
+    void Frames(int count, double seconds) {
+        for (int i = 0; i < count; ++i) Frame();
+        Frames(seconds);
+    }
     void Frame() {
         shown = false;
         pages = nullptr;
@@ -319,30 +324,30 @@ public:
 
     void Click(Vector2 at) {
         Push(SDL_MOUSEBUTTONDOWN, at);
-        Frames(0.05);
+        Frames(2, 0.05);
         Push(SDL_MOUSEBUTTONUP, at);
-        Frames(0.05);
+        Frames(2, 0.05);
     }
     void Swipe(Vector2 from, Vector2 to) {
         Push(SDL_MOUSEBUTTONDOWN, from);
-        Frames(0.03);
+        Frames(2, 0.03);
         for (int step = 1; step <= 4; ++step) {
             Push(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 4.0f));
-            Frames(0.02);
+            Frames(2, 0.02);
         }
         Push(SDL_MOUSEBUTTONUP, to);
-        Frames(0.03);
+        Frames(2, 0.03);
     }
     // The same with a finger: touch events carry their point as a share of the window.
     void TouchSwipe(Vector2 from, Vector2 to) {
         Touch(SDL_FINGERDOWN, from);
-        Frames(0.03);
+        Frames(2, 0.03);
         for (int step = 1; step <= 4; ++step) {
             Touch(SDL_FINGERMOTION, from + (to - from) * (static_cast<float>(step) / 4.0f));
-            Frames(0.02);
+            Frames(2, 0.02);
         }
         Touch(SDL_FINGERUP, to);
-        Frames(0.03);
+        Frames(2, 0.03);
     }
     void Key(SDL_Keycode key) {
         SDL_Event event{};
@@ -351,21 +356,21 @@ public:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
-    // The colours of the popup's goal counters, and of the level's colour goals, with their counts.
-    std::vector<std::pair<ItemColor, std::string>> PopupGoals() const {
-        std::vector<std::pair<ItemColor, std::string>> goals;
+    // The colours of the popup's goal counters, and of the level's colour goals. (Their counts may
+    // differ by the time the level waits: chips falling into the opening field can collect some.)
+    std::vector<ItemColor> PopupGoals() const {
+        std::vector<ItemColor> goals;
         Node* panel = pages ? pages->Find("LevelSelectedPopup/Box/Goals") : nullptr;
         if (!panel) return goals;
         for (const TargetCounterColor* counter : panel->GetPartsInChildren<TargetCounterColor>())
-            if (!counter->node()->isBeingDestroyed()) goals.emplace_back(counter->color(), counter->text);
+            if (!counter->node()->isBeingDestroyed()) goals.push_back(counter->color());
         return goals;
     }
-    std::vector<std::pair<ItemColor, std::string>> LevelGoals() const {
-        std::vector<std::pair<ItemColor, std::string>> goals;
+    std::vector<ItemColor> LevelGoals() const {
+        std::vector<ItemColor> goals;
         for (ILevelGoal* goal : session->GetGoals())
             if (const auto* colours = dynamic_cast<const ColorCollectionGoal*>(goal))
-                for (const auto& [color, count] : colours->colorTarget)
-                    goals.emplace_back(color, std::to_string(count));
+                for (const auto& [color, count] : colours->colorTarget) goals.push_back(color);
         return goals;
     }
 
@@ -431,7 +436,7 @@ TEST_F(WindowGameTest, APlayerGoesTheWholeWayWithTheMouseAndAFinger) {
     ASSERT_TRUE(button && Player::OnScreen(*button));
     p.Click(*button);
     ASSERT_TRUE(p.Until([&] { return p.OnMapWith("LevelSelectedPopup"); })) << p.Page();
-    std::vector<std::pair<ItemColor, std::string>> popup = p.PopupGoals();
+    std::vector<ItemColor> popup = p.PopupGoals();
     ASSERT_FALSE(popup.empty());
     p.Click(p.Element("LevelSelectedPopup/Box/Play"));
     ASSERT_TRUE(p.Until([&] { return p.WaitingForMove(); })) << "level 1 never waited for a move";
