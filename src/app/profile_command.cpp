@@ -41,9 +41,9 @@ struct ResetOptions {
 const char* const kProfileKeys[] = {"currentUser", "currentUser@", "deviceID", SessionInfo::sessionSaveKey,
                                     SessionInfo::sessionCheckSumKey};
 
-// Stars as the level map counts them: the thresholds the best score strictly exceeds.
+// Stars as the level map counts them: the thresholds the best score reaches.
 int MapStars(const LevelDesign& design, int best) {
-    return (best > design.firstStarScore) + (best > design.secondStarScore) + (best > design.thirdStarScore);
+    return design.StarsFor(best);
 }
 
 std::string Moment(const std::optional<DateTime>& moment) {

@@ -36,6 +36,7 @@
 #include "rules/rule_services.h"
 #include "session/game_world.h"
 #include "session/session_assistant.h"
+#include "session/project.h"
 #include "session/session_info.h"
 #include "ui/audio_assistant.h"
 #include "ui/button_sound.h"
@@ -66,11 +67,18 @@ double MillisecondsSince(SteadyClock::time_point start) {
 // What the window does after a frame: play on, quit, or put another world on screen.
 struct NextRun {
     enum class Kind { Play, Quit, Level, Map };
+    NextRun() = default;
+    NextRun(Kind what, int number, std::string firstPage, std::optional<int> seed = std::nullopt)
+        : kind(what), level(number), page(std::move(firstPage)), designSeed(seed) {}
+
     Kind kind = Kind::Play;
     // The level to play, or the one the map's page is about.
     int level = 0;
     // The map's page to show first ("LevelList", or a popup about `level`).
     std::string page;
+    // The seed drawn for the level's design when the map's popup showed it (Project::randomSeed):
+    // the level then asks for the goals the popup showed. None: the level draws its own.
+    std::optional<int> designSeed;
 };
 
 bool IsMapPage(const std::string& page) {
@@ -113,7 +121,8 @@ public:
         world_->scene().Frame(delta);
         AfterFrame();
         if (onFrameShown_ && interface_)
-            onFrameShown_(FrameShown{*interface_, ShownMap(), ShownSession(), window_.drawableSize()});
+            onFrameShown_(FrameShown{*interface_, ShownMap(), ShownSession(), window_.drawableSize(),
+                                     ShownField(), next_.kind != NextRun::Kind::Play});
         return next_;
     }
 
@@ -185,6 +194,7 @@ protected:
     virtual void OnKey(Key) {}
     virtual const MapView* ShownMap() const { return nullptr; }
     virtual const SessionInfo* ShownSession() const { return nullptr; }
+    virtual const GameView* ShownField() const { return nullptr; }
     virtual std::vector<DebugEntry> OwnDebugEntries() const { return {}; }
     virtual std::vector<DebugCommand> OwnDebugCommands() { return {}; }
 
@@ -297,8 +307,9 @@ class LevelRun final : public ScreenRun {
 public:
     // `level` 0 with `resume`: the saved session or, without one, the map.
     LevelRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
-             MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services, int level,
-             std::uint64_t seed, bool resume, std::function<void(const BoardWaiting&)> onWaiting)
+             MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services,
+             int level, std::optional<int> designSeed, std::uint64_t seed, bool resume,
+             std::function<void(const BoardWaiting&)> onWaiting)
         : ScreenRun(window, renderer, panel, atlas, audio, std::move(store), services, seed),
           level_(level),
           onWaiting_(std::move(onWaiting)) {
@@ -312,7 +323,7 @@ public:
             next_ = NextRun{NextRun::Kind::Map, 0, "LevelList"};
             return;
         }
-        LevelStart start = StartLevel(*world_, level_);
+        LevelStart start = StartLevel(*world_, level_, designSeed);
         if (!start.session) throw std::runtime_error(start.error);
         session_ = start.session;
         Log::Info("level {} starts (seed {})", level_, seed_);
@@ -323,10 +334,11 @@ public:
 
     // Leaving a level still in play (a retry, the next level, the map) is an escape: it costs a life
     // and counts in the level's statistic. Quitting the game is not: the session resumes next time.
+    // A level won or lost is no longer in play, though its field may still be sliding out.
     void Leave() override {
         if (!session_) return;
         const LevelRule* rule = session_->rule.get();
-        if (rule && rule->sessionRunning() && session_->isPlaying) {
+        if (rule && rule->sessionRunning() && session_->isPlaying && !session_->ended) {
             leaving_ = true;
             world_->sessions().Quit();
         }
@@ -351,6 +363,7 @@ private:
     }
     void AfterFrame() override { ReportWaiting(); }
     const SessionInfo* ShownSession() const override { return session_.get(); }
+    const GameView* ShownField() const override { return view_.get(); }
 
     void OnKey(Key key) override {
         if (key == Key::R) next_ = NextRun{NextRun::Kind::Level, level_, {}};
@@ -358,9 +371,14 @@ private:
     }
 
     // The session's own steps (quit, retry, the next level) go through the map's pages: the map
-    // takes over, with the popup of the level they chose.
+    // takes over at the first of them, with the popup of the level a retry or the next level chose
+    // (the routine would show it once the map page is in, which this world does not live to see).
     void OnPage(const UIAssistant::Page& page) override {
         if (leaving_ || !IsMapPage(page.name)) return;
+        if (const int chosen = world_->sessions().levelToPlay(); chosen > 0) {
+            next_ = NextRun{NextRun::Kind::Map, chosen, LevelAssistant::pageLevelSelected};
+            return;
+        }
         const LevelDesign* selected = LevelDesign::selected().get();
         next_ = NextRun{NextRun::Kind::Map, selected ? selected->number : level_, page.name};
     }
@@ -469,6 +487,9 @@ public:
         : ScreenRun(window, renderer, panel, atlas, audio, std::move(store), services, seed),
           firstPage_(std::move(page)),
           firstLevel_(level) {
+        // The level a page is about is selected before the map is built, so the map opens scrolled to it.
+        if (!firstPage_.empty() && firstPage_ != "LevelList")
+            firstPage_ = MapView::PageToOpen(firstPage_, firstLevel_);
         map_ = std::make_unique<MapView>(*world_, atlas, window.drawableSize());
         MakeInterface("LevelList", [this](Node* root) { map_->SkipInScene(root); });
         FollowDensity();
@@ -505,7 +526,7 @@ private:
     // The popup a level's page asked for opens once the pages have started (after the first frame).
     void AfterFrame() override {
         if (firstPage_.empty() || firstPage_ == "LevelList") return;
-        const std::string page = MapView::PageToOpen(firstPage_, firstLevel_);
+        const std::string page = std::move(firstPage_);
         firstPage_.clear();
         if (UIAssistant* ui = interface_->ui()) ui->ShowPage(page);
     }
@@ -521,7 +542,7 @@ private:
             if (UIAssistant* ui = interface_->ui()) ui->ShowPage(LevelAssistant::pageNotEnoughLives);
             return;
         }
-        next_ = NextRun{NextRun::Kind::Level, selected->number, {}};
+        next_ = NextRun{NextRun::Kind::Level, selected->number, {}, Project::randomSeed()};
     }
 
     std::vector<DebugEntry> OwnDebugEntries() const override {
@@ -593,14 +614,15 @@ struct WindowGame::State {
         const std::uint64_t gameSeed = seed.value_or(GameWorld::ClockSeed());
         if (resumePending) {
             resumePending = false;
-            return std::make_unique<LevelRun>(window, renderer, &panel, atlas, audio.get(), store, services, 0, gameSeed,
-                                              true, onWaitingForMove);
+            return std::make_unique<LevelRun>(window, renderer, &panel, atlas, audio.get(), store, services,
+                                              0, std::nullopt, gameSeed, true, onWaitingForMove);
         }
         if (pending.kind == NextRun::Kind::Level) {
             if (levelCount == 0) levelCount = LevelCount();
-            const int level = pending.level > levelCount ? 1 : pending.level;
-            return std::make_unique<LevelRun>(window, renderer, &panel, atlas, audio.get(), store, services, level,
-                                              gameSeed, false, onWaitingForMove);
+            const bool wraps = pending.level > levelCount;
+            return std::make_unique<LevelRun>(
+                window, renderer, &panel, atlas, audio.get(), store, services, wraps ? 1 : pending.level,
+                wraps ? std::nullopt : pending.designSeed, gameSeed, false, onWaitingForMove);
         }
         return std::make_unique<MapRun>(window, renderer, &panel, atlas, audio.get(), store, services, gameSeed,
                                         pending.page, pending.level);

@@ -44,6 +44,11 @@ struct FrameShown {
     const SessionInfo* session = nullptr;
     // The drawable's size in pixels.
     Vector2 pixels;
+    // The level's view, in a level (where its slots are on screen).
+    const GameView* field = nullptr;
+    // This world ends after the frame (another one comes, or the game quits): nothing of it outlives
+    // the call.
+    bool lastFrame = false;
 };
 
 struct WindowGameOptions {

@@ -72,6 +72,12 @@ public:
     // The whole field: as activeArea, but deepHeight rows tall when deep.
     cascade::area area() const;
 
+    // The stars a score gives: every threshold it reaches is one (the map, the result page and the
+    // profile all count them so).
+    int StarsFor(int score) const {
+        return (score >= firstStarScore) + (score >= secondStarScore) + (score >= thirdStarScore);
+    }
+
     // The shared lists, as references.
     std::vector<ItemColor>& Mask() { return *mask; }
     const std::vector<ItemColor>& Mask() const { return *mask; }

@@ -17,6 +17,7 @@
 #include "platform/scene/scene.h"
 #include "profile/current_user.h"
 #include "rules/rule_services.h"
+#include "ui/item_counter.h"
 #include "ui/screen.h"
 
 namespace cascade {
@@ -264,6 +265,11 @@ void LevelMapDisplayer::OnCreate() {
     spawnOffset *= std::max(screenSize().x, screenSize().y);
 }
 
+void LevelMapDisplayer::OnDestroy() {
+    ItemCounter::Unsubscribe(refreshSubscription_, node()->scene());
+    refreshSubscription_ = 0;
+}
+
 Vector2 LevelMapDisplayer::screenSize() const { return Screen::size(); }
 
 void LevelMapDisplayer::UpdateMapParameters() {
@@ -280,6 +286,15 @@ void LevelMapDisplayer::Show() {
     if (OrthographicCamera* camera = mapCamera.get()) camera->node()->SetActive(true);
     UpdateMapParameters();
     shown_ = true;
+    // Lock states and stars follow the profile while the map is shown (a win, a cleared profile).
+    if (!refreshSubscription_) {
+        Handle<LevelMapDisplayer> self(this);
+        refreshSubscription_ = ItemCounter::Subscribe(
+            [self] {
+                if (LevelMapDisplayer* map = self.get()) map->UpdateMap();
+            },
+            node()->scene());
+    }
     if (!locationsList.empty()) return;
     LevelMapAssistant* assistant = LevelMapAssistant::main();
     const LevelAssistant* levels = LevelAssistant::main();
@@ -308,6 +323,8 @@ void LevelMapDisplayer::Show() {
 }
 
 void LevelMapDisplayer::Hide() {
+    ItemCounter::Unsubscribe(refreshSubscription_, node()->scene());
+    refreshSubscription_ = 0;
     for (auto& [order, location] : locationsList)
         if (MapLocation* l = location.get()) l->node()->Destroy();
     locationsList.clear();

@@ -177,6 +177,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
 private:
@@ -192,6 +193,7 @@ private:
     void LocationDestroyed(int order);
 
     bool shown_ = false;
+    int refreshSubscription_ = 0;
 };
 
 }  // namespace cascade

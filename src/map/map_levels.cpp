@@ -1,6 +1,7 @@
 #include "map/map_levels.h"
 
 #include "level/level_assistant.h"
+#include "level/level_design.h"
 #include "profile/user.h"
 
 namespace cascade {
@@ -12,8 +13,7 @@ bool IsCurrentLevel(const User& user, int level) {
 }
 
 int MapStars(const LevelDesign& design, int bestScore) {
-    return (bestScore > design.firstStarScore) + (bestScore > design.secondStarScore) +
-           (bestScore > design.thirdStarScore);
+    return design.StarsFor(bestScore);
 }
 
 MapLevelState LevelState(const User& user, const LevelAssistant& levels, int level) {

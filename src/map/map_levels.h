@@ -21,7 +21,7 @@ enum class MapLevelState {
 bool IsLevelLocked(const User& user, int level);
 // Its own best score is 0 and it is level 1 or the level before it has a score.
 bool IsCurrentLevel(const User& user, int level);
-// The thresholds of the design that the best score strictly exceeds (0 to 3).
+// The thresholds of the design that the best score reaches (0 to 3), as the level counts them.
 int MapStars(const LevelDesign& design, int bestScore);
 MapLevelState LevelState(const User& user, const LevelAssistant& levels, int level);
 

@@ -247,8 +247,11 @@ std::shared_ptr<CurrentUser> CurrentUser::ReadJSON(std::string_view text) {
 
 void CurrentUser::UpdateLevelStatistic(int levelNumber, const std::function<void(LevelStatistic&)>& change) {
     LevelStatistic stat = sessions[levelNumber];
+    const LevelStatistic old = stat;
     change(stat);
     sessions[levelNumber] = stat;
+    // The map's buttons and stars follow the statistics, as the counters follow the items.
+    if (!(stat == old)) ItemCounter::RefreshAll();
 }
 
 bool CurrentUser::IsEmpty() const {

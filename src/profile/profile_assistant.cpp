@@ -19,6 +19,7 @@
 #include "profile/user_utils.h"
 #include "rules/rule_services.h"
 #include "session/session_info.h"
+#include "ui/item_counter.h"
 #include "ui/label_sources.h"
 #include "ui/localization_assistant.h"
 #include "ui/ui_assistant.h"
@@ -87,6 +88,15 @@ void RecordSessionEnd(const RuleServices::SessionEnd& end) {
     store.Flush();  // a failure is logged by the store and tried again at the next save
 }
 
+// The best score of a won level follows the points that landed after its end was recorded.
+void RecordFinalScore(int level, int score) {
+    CurrentUser* user = CurrentUser::main();
+    if (!user) return;
+    user->UpdateLevelStatistic(
+        level, [score](User::LevelStatistic& stat) { stat.bestScore = std::max(stat.bestScore, score); });
+    user->Save();  // a failed write stays pending for the next save
+}
+
 RuleServices::LevelStatistic StatisticFor(int level) {
     RuleServices::LevelStatistic out;
     const CurrentUser* user = CurrentUser::main();
@@ -115,6 +125,7 @@ void ProfileAssistant::StartUp(bool endlessLives) {
         return !user || user->lifeSystem->HasLife();
     });
     sessionEndListener_ = RuleServices::AddSessionEndListener(RecordSessionEnd);
+    RuleServices::SetFinalScoreSink(RecordFinalScore);
     FillLabelSources();
 
     DebugBoard::AddCommand("Clear Data", [this] { ClearData(); });
@@ -207,6 +218,8 @@ void ProfileAssistant::ClearData() {
     UserUtils::RemoveProfileFromDevice();
     Preferences::store().Flush();
     CurrentUser::SetMain(CurrentUser::Make());
+    // Every label and the map's buttons show the fresh profile.
+    ItemCounter::RefreshAll();
 }
 
 void ProfileAssistant::TryToSaveProfile(const std::string&) {

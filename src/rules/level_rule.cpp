@@ -356,6 +356,7 @@ Routine LevelRule::YouWinOrLose(bool win) {
     end.win = win;
     end.level = session ? session->level() : 0;
     end.score = session ? session->GetScore() : 0;
+    if (session) session->ended = true;
     RuleServices::OnSessionEnded(end);
     if (win) Project::onLevelComplete().Invoke();
     else Project::onLevelFailed().Invoke();
@@ -370,6 +371,10 @@ Routine LevelRule::YouWinOrLose(bool win) {
     }
     co_yield NextFrame{};
     while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
+    // Points still landing while the field slid out (a blast, a last cascade) are the session's too:
+    // the best score is the one the result page shows.
+    if (win && session && session->GetScore() != end.score)
+        RuleServices::OnFinalScore(end.level, session->GetScore());
     RuleServices::ShowPage(win ? "YouWin" : "YouLose");
 }
 

@@ -17,6 +17,7 @@ struct State {
     std::function<LevelStatistic(int)> statistics;
     std::function<bool()> hasLife;
     std::map<int, std::function<void(const SessionEnd&)>> endListeners;
+    std::function<void(int, int)> finalScore;
     int nextListener = 1;
 };
 
@@ -103,6 +104,14 @@ void OnSessionEnded(const SessionEnd& end) {
             Log::Error("the end of level {} could not be recorded: {}", end.level, e.what());
         }
     }
+}
+
+void OnFinalScore(int level, int score) {
+    if (S().finalScore) S().finalScore(level, score);
+}
+
+void SetFinalScoreSink(std::function<void(int level, int score)> sink) {
+    S().finalScore = std::move(sink);
 }
 
 int AddSessionEndListener(std::function<void(const SessionEnd&)> listener) {

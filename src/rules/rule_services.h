@@ -90,6 +90,10 @@ bool HasLife();
 void SetLifeSource(std::function<bool()> hasLife);
 // Calls every listener; one that throws is logged and the others still run.
 void OnSessionEnded(const SessionEnd& end);
+// A won session's score when its result page comes, when points landed after OnSessionEnded: the
+// profile's best score follows it.
+void OnFinalScore(int level, int score);
+void SetFinalScoreSink(std::function<void(int level, int score)> sink);
 // Listeners for OnSessionEnded (the profile, the analytics, tests); kept across sessions.
 int AddSessionEndListener(std::function<void(const SessionEnd&)> listener);
 void RemoveSessionEndListener(int id);

@@ -60,6 +60,7 @@ void SessionAssistant::StartSession(const LevelDesign& design) {
 
 void SessionAssistant::StartSession(std::shared_ptr<SessionInfo> session, int extraMoves) {
     StopAllRoutines();
+    levelToPlay_ = 0;
     SessionInfo::saveSessions() = save_sessions;
     if (!session) {
         if (!LevelDesign::selected()) return;
@@ -74,11 +75,20 @@ void SessionAssistant::StartSession(std::shared_ptr<SessionInfo> session, int ex
 
 void SessionAssistant::Quit() {
     StopAllRoutines();
+    levelToPlay_ = 0;
+    SessionInfo* session = SessionInfo::current();
+    // Won or lost already, the field sliding out: the rule has done the bookkeeping, this only leaves.
+    if (session && session->ended) {
+        if (FieldAssistant* field = FieldAssistant::main()) field->RemoveField();
+        Project::ClearDelegates();
+        session->isPlaying = false;
+        RuleServices::ShowPage("LevelList");
+        return;
+    }
     Project::onLevelClose().Invoke();
     Project::onLevelEnd().Invoke();
     if (FieldAssistant* field = FieldAssistant::main()) field->RemoveField();
     Project::ClearDelegates();
-    SessionInfo* session = SessionInfo::current();
     RuleServices::SessionEnd end;
     end.escaped = true;
     end.wasPlaying = session && session->isPlaying;
@@ -104,8 +114,10 @@ void SessionAssistant::RestartLevel() {
 }
 
 Routine SessionAssistant::PlayLevelRoutine(int level) {
+    levelToPlay_ = level;
     RuleServices::ShowPage("LevelList");
     while (RuleServices::InterfaceAnimating()) co_yield NextFrame{};
+    levelToPlay_ = 0;
     RuleServices::ShowPage(LevelAssistant::SelectDesign(level, RuleServices::HasLife()));
 }
 

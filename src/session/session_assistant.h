@@ -40,6 +40,10 @@ public:
     void PlayNextLevel();
     void RestartLevel();
     Routine PlayLevelRoutine(int level);
+    // The level the play-level routine (a retry, the next level) is taking the player to, from the
+    // map page it shows first until it selects the level; 0 otherwise. A window that plays the map in
+    // a world of its own opens that level's popup there.
+    int levelToPlay() const { return levelToPlay_; }
 
     // Debug commands.
     void CompleteTheLevel();
@@ -55,6 +59,7 @@ protected:
 
 private:
     int pageListener_ = 0;
+    int levelToPlay_ = 0;
 };
 
 }  // namespace cascade

@@ -88,7 +88,9 @@ std::vector<std::pair<ItemColor, ItemColor>> SessionInfo::GetMask(const LevelDes
         std::vector<ItemColor> unused;
         for (ItemColor c : physical)
             if (std::find(values.begin(), values.end(), c) == values.end()) unused.push_back(c);
-        if (!unused.empty()) v = RandomOf(unused);
+        // From the design's own generator too: the level popup previews this mask in another world.
+        if (!unused.empty())
+            v = unused[static_cast<std::size_t>(random.Range(0, static_cast<int>(unused.size()) - 1))];
     }
     std::vector<std::pair<ItemColor, ItemColor>> mask;
     for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i)
@@ -222,10 +224,7 @@ void SessionInfo::AddScorePoint(int count) {
 }
 
 int SessionInfo::GetStarCount() const {
-    if (score >= design_.thirdStarScore) return 3;
-    if (score >= design_.secondStarScore) return 2;
-    if (score >= design_.firstStarScore) return 1;
-    return 0;
+    return design_.StarsFor(score);
 }
 
 std::vector<ILevelGoal*> SessionInfo::GetGoals() const {

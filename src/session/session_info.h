@@ -51,6 +51,9 @@ public:
     std::vector<std::unique_ptr<IReactionProvider>> reactions;
     Handle<LevelRule> rule;
     bool isPlaying = false;
+    // The rule has recorded the session's win or loss (its field may still be sliding out): leaving
+    // now is no escape and costs no life. Not saved: a saved session has not ended.
+    bool ended = false;
     int score = 0;
     // Design colour → shown colour; keys in insertion order.
     std::vector<std::pair<ItemColor, ItemColor>> colorMask;

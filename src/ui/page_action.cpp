@@ -93,7 +93,7 @@ void PageAction::Run() const {
 // Leaving a level in play costs a life: the player says so first. A level already over just leaves.
 Routine PageAction::ConfirmLeave() {
     const SessionInfo* session = SessionInfo::current();
-    if (session && session->isPlaying) {
+    if (session && session->isPlaying && !session->ended) {
         int answer = -1;
         std::vector<std::string> answers{LocalizationAssistant::Get("leave/yes"), LocalizationAssistant::Get("leave/no")};
         co_yield Question::AskAndWait(LocalizationAssistant::Get("leave/title"),

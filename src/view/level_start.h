@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cascade {
@@ -16,7 +17,9 @@ struct LevelStart {
 };
 
 // Selects level `level` (from 1) and starts its session; the field is built over the next frames.
-LevelStart StartLevel(GameWorld& world, int level);
+// `designSeed` is the seed drawn when the level was chosen on the map (Project::randomSeed): with it
+// the level asks for the colours its popup showed; without it a fresh one is drawn.
+LevelStart StartLevel(GameWorld& world, int level, std::optional<int> designSeed = std::nullopt);
 
 // The session is in play and waits for the player's move.
 bool WaitsForMove(const SessionInfo& session);

@@ -69,6 +69,19 @@ TEST_F(ProfileCli, ShowJsonHasTheSameFigures) {
     EXPECT_EQ(json["inventory"]["life"].AsInt(), 3);
 }
 
+TEST_F(ProfileCli, ABestScoreOnAThresholdIsThatStar) {
+    // 600 is level 1's second threshold: two stars, as the level and its result page gave.
+    {
+        auto store = std::make_shared<SqliteStore>(dir / "prefs.sqlite");
+        GameWorld world(GameWorld::Options().WithName("Setup").WithStore(store));
+        CurrentUser::main()->UpdateLevelStatistic(1, [](User::LevelStatistic& s) { s.bestScore = 600; });
+        CurrentUser::main()->Save();
+    }
+    const CliRun run = Cascade(Profile() + "show --json");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(JSONUtility::Deserialize(run.out)["levels"][0]["stars"].AsInt(), 2);
+}
+
 TEST_F(ProfileCli, ShowReportsADamagedProfileAndLeavesItAsItIs) {
     SqliteStore(dir / "prefs.sqlite").SetString(UserUtils::userCheckSumKey, "1");
     const CliRun run = Cascade(Profile() + "show");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "art/art_atlas.h"
+#include "core/debug_board.h"
 #include "field/game_camera.h"
 #include "level/level_assistant.h"
 #include "map/level_map.h"
@@ -20,6 +21,7 @@
 #include "profile/current_user.h"
 #include "rules/rule_services.h"
 #include "session/game_world.h"
+#include "session/session_info.h"
 
 namespace cascade {
 namespace {
@@ -126,20 +128,55 @@ TEST_F(LevelMapTest, ButtonsShowTheirStateAndTheMarkerAfterTheLastLevel) {
     for (const auto& w : waypoints) EXPECT_NE(w.get(), Holder(34));
 }
 
-TEST_F(LevelMapTest, StarsCountTheThresholdsTheBestScoreStrictlyExceeds) {
+TEST_F(LevelMapTest, StarsCountTheThresholdsTheBestScoreReachesAsTheLevelDoes) {
     const LevelDesign& design = *LevelAssistant::main()->GetDesign(1);
     const int one = design.firstStarScore, two = design.secondStarScore, three = design.thirdStarScore;
     ASSERT_LT(one, two);
     ASSERT_LT(two, three);
-    const int cases[][2] = {{0, 0}, {one, 0}, {one + 1, 1}, {two, 1}, {two + 1, 2}, {three, 2}, {three + 1, 3}};
-    for (const auto& [best, stars] : cases) EXPECT_EQ(MapStars(design, best), stars) << best;
+    const int cases[][2] = {{0, 0},   {one - 1, 0}, {one, 1},   {one + 1, 1},  {two - 1, 1},
+                            {two, 2}, {two + 1, 2}, {three, 3}, {three + 1, 3}};
+    for (const auto& [best, stars] : cases) {
+        EXPECT_EQ(MapStars(design, best), stars) << best;
+        // The level's own count of the same score (the popup and the result page read it so).
+        SessionInfo session(design);
+        session.score = best;
+        EXPECT_EQ(session.GetStarCount(), stars) << best;
+    }
 
-    // And on the button's own star row.
-    CurrentUser::main()->UpdateLevelStatistic(1, [&](auto& s) { s.bestScore = two + 1; });
+    // And on the button's own star row: a best score on a threshold is that star.
+    CurrentUser::main()->UpdateLevelStatistic(1, [&](auto& s) { s.bestScore = two; });
     OpenMap();
     const auto* row = Holder(1)->GetPartInChildren<ScoreStarFromMemory>(true);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->stars, 2);
+}
+
+TEST_F(LevelMapTest, ButtonsAreRebuiltWhenTheProfileChangesUnderTheOpenMap) {
+    OpenMap();
+    ASSERT_EQ(ItemAt(1), "LevelButtonCurrent");
+    ASSERT_EQ(ItemAt(2), "LevelButtonLocked");
+    // A win on level 1 (the profile's statistic, as the end of a session writes it).
+    CurrentUser::main()->UpdateLevelStatistic(1, [](auto& s) { s.bestScore = 700; });
+    Frames(1);
+    EXPECT_EQ(ItemAt(1), "LevelButton");
+    EXPECT_EQ(ItemAt(2), "LevelButtonCurrent");
+    const auto* row = Holder(1)->GetPartInChildren<ScoreStarFromMemory>(true);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->stars, 2);
+
+    // The debug panel's commands, by the labels the panel shows.
+    const auto run = [](const char* label) {
+        for (const DebugBoard::Command& c : DebugBoard::Commands())
+            if (c.label == label) return c.run(), true;
+        return false;
+    };
+    ASSERT_TRUE(run("Unlock all levels"));
+    Frames(1);
+    EXPECT_EQ(ItemAt(3), "LevelButton");
+    ASSERT_TRUE(run("Clear Data"));
+    Frames(1);
+    EXPECT_EQ(ItemAt(1), "LevelButtonCurrent");
+    EXPECT_EQ(ItemAt(2), "LevelButtonLocked");
 }
 
 TEST_F(LevelMapTest, OpensAroundTheCurrentLevel) {

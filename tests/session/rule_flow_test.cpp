@@ -11,6 +11,8 @@
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/preferences.h"
 #include "platform/random.h"
+#include "profile/current_user.h"
+#include "profile/user_utils.h"
 #include "rules/control_assistant.h"
 #include "rules/level_rule.h"
 #include "rules/match_three_swap_rule.h"
@@ -271,6 +273,68 @@ TEST_F(RuleFlow, NoMovesLeftAndTheOfferDeclinedLoses) {
     scene.RunUntil([&] { return !rule() || !rule()->sessionRunning(); }, 60 * 60, clock);
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back(), PlayingMode::YouLose);
+}
+
+// A win on level 1 with its goal reached before the first move: the completion bonus plays, then the
+// rule records the win and slides the field out before the result page.
+struct WonLevel {
+    explicit WonLevel(std::uint64_t seed) : game(GameWorld::Options().WithName("Won").WithSeed(seed)) {
+        Node* prototype = game.content().AddPrototype(std::make_unique<Node>("Reached"));
+        prototype->AddPart<ReachedGoal>();
+        game.content().Initialize();
+        EXPECT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected);
+        LevelDesign design = LevelDesign::selected()->Clone();
+        design.movesCount = 6;
+        design.goals.clear();
+        design.goals.emplace_back(Content::GetPrefab<ILevelGoal>("Reached"));
+        session = std::make_shared<SessionInfo>(design);
+        game.sessions().StartSession(session, 0);
+    }
+    bool RunUntil(const std::function<bool()>& done) { return game.scene().RunUntil(done, 60 * 600, clock); }
+    User::LevelStatistic Stored() const {
+        const UserUtils::StoredProfile stored = UserUtils::InspectStoredProfile(Preferences::store());
+        const auto it = stored.user->sessions.find(1);
+        return it == stored.user->sessions.end() ? User::LevelStatistic{} : it->second;
+    }
+    GameWorld game;
+    FixedClock clock;
+    std::shared_ptr<SessionInfo> session;
+};
+
+TEST(RuleFlowEnd, LeavingAWonLevelWhileItsFieldSlidesOutIsNoEscape) {
+    WonLevel won(5);
+    const int lives = (*CurrentUser::main())[ItemID::life];
+    ASSERT_TRUE(won.RunUntil([&] { return won.session->ended; }));
+    ASSERT_TRUE(won.session->rule->sessionRunning()) << "the result page is still to come";
+    // "Leave level" on the pause, or the window's R and N, in that moment.
+    won.game.sessions().Quit();
+    const User::LevelStatistic stat = CurrentUser::main()->sessions[1];
+    EXPECT_EQ(stat.totalCount, 1);
+    EXPECT_EQ(stat.successedCount, 1);
+    EXPECT_EQ(stat.escapedCount, 0);
+    EXPECT_GT(stat.bestScore, 0);
+    EXPECT_EQ((*CurrentUser::main())[ItemID::life], lives) << "a won level takes no life";
+    EXPECT_EQ(won.Stored(), stat);
+}
+
+TEST(RuleFlowEnd, TheBestScoreIsTheScoreTheResultPageShows) {
+    WonLevel won(6);
+    // Points that land after the win was recorded, as a blast still running while the field slides out.
+    int recorded = -1;
+    Project::onLevelComplete().AddListener([&] {
+        recorded = won.session->GetScore();
+        won.session->AddScorePoint(30);
+    });
+    int shown = -1;
+    RuleServices::hooks().showPage = [&](const std::string& page) {
+        if (page == "YouWin") shown = won.session->GetScore();
+    };
+    ASSERT_TRUE(won.RunUntil([&] { return !won.session->rule || !won.session->rule->sessionRunning(); }));
+    ASSERT_GE(recorded, 0);
+    EXPECT_EQ(shown, recorded + 30);
+    EXPECT_EQ(CurrentUser::main()->sessions[1].bestScore, shown);
+    EXPECT_EQ(won.Stored().bestScore, shown);
+    RuleServices::hooks().showPage = nullptr;
 }
 
 }  // namespace

@@ -272,6 +272,31 @@ TEST(SessionBake, SameLevelSameRunSameMaskAndDesignedPurpleBecomesRed) {
     EXPECT_EQ(baked.design().slots.front().chip()->FindParameterByName("color")->itemColor, ItemColor::Red);
 }
 
+TEST(SessionBake, TheMaskFollowsTheDesignAndTheDrawnSeedAloneInEveryWorld) {
+    // The level popup shows the goals of a design in the map's world; the level plays it in a world of
+    // its own, from another game seed. With the seed drawn for the design the colours must agree
+    // (level 3 leaves two of its colours open for the game to pick).
+    const auto masks = [](std::uint64_t gameSeed) {
+        Game game(gameSeed);
+        LevelAssistant& levels = game.world.levels();
+        std::vector<std::vector<std::pair<ItemColor, ItemColor>>> out;
+        for (int level = 1; level <= static_cast<int>(levels.designs.size()); ++level) {
+            levels.loadOneLevel(level);
+            Random::engine().Seed(gameSeed * 7919 + static_cast<std::uint64_t>(level));
+            Project::randomSeed() = 123;
+            out.push_back(SessionInfo::GetMask(*levels.GetDesign(level)));
+        }
+        return out;
+    };
+    const auto first = masks(1), second = masks(2);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]) << "level " << i + 1;
+        for (const auto& [from, to] : first[i])
+            EXPECT_TRUE(ItemColorUtils::IsPhysicalColor(to)) << "level " << i + 1;
+    }
+}
+
 TEST(SessionScore, StarsAreAnnouncedOncePerChange) {
     Game game(2);
     game.world.levels().loadOneLevel(1);
