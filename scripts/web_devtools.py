@@ -55,6 +55,10 @@ class Page:
         self.ws = websocket.create_connection(url, timeout=5, suppress_origin=True)
         self.next_id = 0
         self.console = []  # every console line and uncaught error, in order
+        # The same with where each came from and its level: ("console", "warning", text) for
+        # console.warn, ("log", "error", text) for the browser's own log (with the Log domain on),
+        # ("exception", "error", text) for an uncaught error.
+        self.messages = []
 
     def remaining(self):
         left = self.deadline - time.monotonic()
@@ -74,10 +78,16 @@ class Page:
         if method == "Runtime.consoleAPICalled":
             args = message["params"].get("args", [])
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            self.messages.append(("console", message["params"].get("type", "log"), self.console[-1]))
         elif method == "Runtime.exceptionThrown":
             details = message["params"]["exceptionDetails"]
             text = details.get("exception", {}).get("description") or details.get("text", "")
             self.console.append("uncaught: " + text)
+            self.messages.append(("exception", "error", text))
+        elif method == "Log.entryAdded":
+            entry = message["params"]["entry"]
+            self.messages.append(("log", entry.get("level", "info"), entry.get("text", "") +
+                                  (f" ({entry['url']})" if entry.get("url") else "")))
         return message
 
     def call(self, method, **params):
@@ -131,11 +141,17 @@ def wait_port(port, process, deadline, what):
     raise Failure(f"{what} did not listen on 127.0.0.1:{port}")
 
 
-def serve(web, deadline, children):
-    """Serves `web` (scripts/web-serve.py) on a free loopback port; returns the port."""
+def serve(web, deadline, children, clock_file=None):
+    """Serves `web` (scripts/web-serve.py) on a free loopback port; returns the port. With `clock_file`,
+    the Date header of its answers is moved by the seconds that file holds (scripts/web_serve_clock.py)."""
     port = free_port()
-    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts/web-serve.py"), "--port", str(port), web],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if clock_file:
+        command = [sys.executable, os.path.join(ROOT, "scripts/web_serve_clock.py"), "--clock-file", clock_file]
+    else:
+        command = [sys.executable, os.path.join(ROOT, "scripts/web-serve.py")]
+    # Its errors are not read: a pipe nobody empties would stall it once full.
+    server = subprocess.Popen(command + ["--port", str(port), web],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     children.append(server)
     wait_port(port, server, min(deadline, time.monotonic() + 15), "the page's server")
     return port

@@ -6,6 +6,7 @@
 //   PlumoAnalytics::Event("Level Session Failed", session.SessionEventKeys());
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,30 @@ public:
     static void SetLog(bool log);
     // Adds an integration to the running game (and initialises it).
     static void AddIntegration(std::shared_ptr<IAnalyticsIntegration> integration);
+};
+
+// While one is open, the running game's events wait in it instead of going out, so that a report of
+// a change can wait until the change is stored. Release hands back the sending of them, in order, to
+// the integrations of the moment each was made; closing without it drops them.
+//
+//   HeldAnalytics held;
+//   ... change the profile (its events wait) ...
+//   store.AfterCommit(held.Release());
+class HeldAnalytics {
+public:
+    HeldAnalytics();
+    ~HeldAnalytics();
+    HeldAnalytics(const HeldAnalytics&) = delete;
+    HeldAnalytics& operator=(const HeldAnalytics&) = delete;
+
+    // Stops holding; later events go out at once.
+    std::function<void()> Release();
+
+private:
+    void Stop();
+    std::vector<std::function<void()>> events_;
+    std::vector<std::function<void()>>* outer_ = nullptr;
+    bool holding_ = false;
 };
 
 }  // namespace cascade

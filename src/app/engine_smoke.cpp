@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/prefs/preferences.h"
+#include "platform/prefs/profile_lock.h"
 #include "platform/prefs/profile_paths.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/resources/resources.h"
-#include "rules/autoplay.h"
 #include "platform/scene/scene.h"
+#include "rules/autoplay.h"
 
 namespace cascade {
 namespace {
@@ -58,8 +61,17 @@ int RunEngineSmoke(const GlobalOptions& options) {
                 ToString(game.kind), game.movesUsed, game.score, game.stars, game.simulatedSeconds, game.wallSeconds);
     if (!game.detail.empty()) std::printf("  %s\n", game.detail.c_str());
     // The settings live in a world, so the store is opened once the engine run's scene exists.
+    const auto directory = ResolveProfileDirectory(options.profileDirectory);
+    const auto profile = PreferenceFilePath(directory);
+    // The launch count is a write to the player's store: not while a game has it open.
+    std::string holder;
+    const std::optional<ProfileLock> lock = ProfileLock::TryAcquire(directory, &holder);
+    if (!lock) {
+        std::fprintf(stderr, "cascade check: the profile in %s is in use by %s; close that game first\n",
+                     directory.string().c_str(), holder.c_str());
+        return 4;
+    }
     Scene scene("Smoke");
-    const auto profile = PreferenceFilePath(ResolveProfileDirectory(options.profileDirectory));
     Preferences::Install(std::make_unique<SqliteStore>(profile));
     PreferenceStore& prefs = Preferences::store();
     const int64_t launches = prefs.GetInt("launches", 0) + 1;

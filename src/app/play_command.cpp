@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <filesystem>
+#include <vector>
 
 #include "app/autoplay_options.h"
 #include "app/commands.h"
@@ -21,6 +22,7 @@
 #include "platform/services/event_line_file.h"
 #include "platform/services/network_time.h"
 #include "platform/services/notification_service.h"
+#include "platform/services/sntp_client.h"
 #include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
 #include "ui/localization_assistant.h"
@@ -35,6 +37,7 @@ struct PlayOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> language;
     bool noSound = false;
+    std::vector<std::string> timeServers;  // none: the configured ones
 };
 
 int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
@@ -52,6 +55,13 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
     if (!size) {
         std::fprintf(stderr, "cascade play: --size wants WxH, each side from 16 to 8192 (got '%s')\n", options.size.c_str());
         return 2;
+    }
+    for (const std::string& server : options.timeServers) {
+        std::string error;
+        if (!ParseTimeServer(server, &error)) {
+            std::fprintf(stderr, "cascade play: --time-server: %s\n", error.c_str());
+            return 2;
+        }
     }
     std::optional<std::string> language;
     if (options.language) {
@@ -81,7 +91,7 @@ int RunPlay(const PlayOptions& options, const GlobalOptions& global) {
                          directory.string().c_str(), holder.c_str());
             return 4;
         }
-        game.timeSource = std::make_shared<SntpTimeSource>();
+        game.timeSource = std::make_shared<SntpTimeSource>(options.timeServers);
         game.notifications = MakeDesktopNotifications();
         game.analyticsFile = std::make_shared<EventLineFile>(directory / kAnalyticsFileName);
         auto store = OpenProfileStore(directory);
@@ -109,6 +119,10 @@ void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
                     "Language of the texts, kept for the next start: a code (en, de) or name (default: as chosen before, "
                     "else the system's)");
     cmd->add_flag("--no-sound", options->noSound, "Open no audio device: the game runs silent");
+    cmd->add_option(
+           "--time-server", options->timeServers,
+           "A time server of the trusted clock, HOST or HOST:PORT (again for more; default: configured)")
+        ->type_name("HOST[:PORT]");
     AddCommandAction(cmd, [options, &global] { return RunPlay(*options, global); });
 }
 

@@ -1,6 +1,7 @@
 // `cascade profile show [--json]` and `cascade profile reset [--yes]`: the stored profile as the game
-// reads it, and clearing it. Show never changes the store: the profile is read from a copy in memory,
-// and a damaged one is reported as damaged (with what can still be read of it), not replaced.
+// reads it, and clearing it. Show never changes the store: it opens the file read-only, reads the
+// profile from a copy in memory, and reports a damaged one as damaged (with what can still be read of
+// it), neither replaced nor set aside.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -60,20 +61,46 @@ JsonValue MomentJson(const std::optional<DateTime>& moment) {
 int Show(const ShowOptions& options, const GlobalOptions& global) {
     const std::filesystem::path directory = ResolveProfileDirectory(global.profileDirectory);
     const std::filesystem::path file = PreferenceFilePath(directory);
+    // The stored keys are copied out of a read-only store; the world gets only the device's id, so
+    // its start-up finds no profile to read and keeps no backup of a damaged one.
     auto copy = std::make_shared<MemoryStore>();
+    auto worldStore = std::make_shared<MemoryStore>();
     if (std::filesystem::exists(file)) {
-        SqliteStore stored(file);
-        for (const char* key : kProfileKeys)
-            if (const auto text = stored.GetString(key)) copy->SetString(key, *text);
+        try {
+            SqliteStore stored(file, SqliteStore::Access::ReadOnly);
+            for (const char* key : kProfileKeys)
+                if (const auto text = stored.GetString(key)) copy->SetString(key, *text);
+        } catch (const PreferenceStoreError& error) {
+            if (options.json) {
+                JsonObject out;
+                out.Set("file", file.string());
+                out.Set("state", std::string("damaged (not a readable store)"));
+                out.Set("checksumHolds", false);
+                out.Set("problem", std::string(error.what()));
+                std::printf("%s\n", PrintJson(JsonValue(std::move(out))).c_str());
+            } else {
+                std::printf(
+                    "profile: %s\nstore: DAMAGED — %s; the game would keep the file as %s.damaged-<time> and "
+                    "start a new profile\n",
+                    file.string().c_str(), error.what(), file.filename().string().c_str());
+            }
+            return 3;
+        }
+        if (const auto id = copy->GetString("deviceID")) worldStore->SetString("deviceID", *id);
     }
+    GameWorld world(GameWorld::Options().WithName("Profile").WithStore(worldStore));
     const UserUtils::StoredProfile inspected = UserUtils::InspectStoredProfile(*copy);
-    GameWorld world(GameWorld::Options().WithName("Profile").WithStore(copy));
     // A damaged text is shown as far as it reads, marked so.
-    std::shared_ptr<CurrentUser> user = CurrentUser::mainShared();
+    std::shared_ptr<CurrentUser> user = inspected.user;
+    bool readable =
+        inspected.state == UserUtils::StoredState::Sound || inspected.state == UserUtils::StoredState::Absent;
     if (inspected.state == UserUtils::StoredState::ChecksumMismatch) {
         pugi::xml_document doc;
         if (doc.load_string(inspected.text.c_str()))
-            if (auto readable = CurrentUser::TryDeserialize(doc.document_element(), nullptr)) user = readable;
+            if (auto read = CurrentUser::TryDeserialize(doc.document_element(), nullptr)) {
+                user = read;
+                readable = true;
+            }
     }
     const bool damaged = inspected.state == UserUtils::StoredState::ChecksumMismatch ||
                          inspected.state == UserUtils::StoredState::Unreadable;
@@ -125,7 +152,7 @@ int Show(const ShowOptions& options, const GlobalOptions& global) {
         std::printf("checksum: DAMAGED — %s; the game would start a new profile and keep this text under \"%s\"\n",
                     inspected.problem.c_str(), std::string(UserUtils::damagedSaveKey).c_str());
     else std::printf("checksum: holds\n");
-    if (damaged && user == CurrentUser::mainShared()) {
+    if (damaged && !readable) {
         std::printf("nothing of the stored text can be read\n");
         return 3;
     }

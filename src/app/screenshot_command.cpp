@@ -56,8 +56,10 @@ void WritePicture(const render::Image& image, const std::string& path) {
 }
 
 // The pages drawn over the map, and those over a level's field.
-const char* const kMapPages[] = {"Map", "LevelList", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Settings"};
-const char* const kLevelPages[] = {"Field", "Pause", "Question", "TargetIsReached", "YouWin", "YouLose", "Loading"};
+const char* const kMapPages[] = {"Map",        "LevelList", "LevelSelectedPopup", "NotEnoughLifes",
+                                 "MoreLevels", "Settings"};
+const char* const kLevelPages[] = {"Field",           "Pause",  "Leave",   "Question",
+                                   "TargetIsReached", "YouWin", "YouLose", "Loading"};
 
 std::string PageList() {
     std::string out;
@@ -73,7 +75,7 @@ std::shared_ptr<MemoryStore> CopyOfProfile(const GlobalOptions& global) {
     auto copy = std::make_shared<MemoryStore>();
     const std::filesystem::path file = PreferenceFilePath(ResolveProfileDirectory(global.profileDirectory));
     if (!std::filesystem::exists(file)) return copy;
-    SqliteStore stored(file);
+    SqliteStore stored(file, SqliteStore::Access::ReadOnly);
     for (const char* key : kMapProfileKeys)
         if (const auto text = stored.GetString(key)) copy->SetString(key, *text);
     return copy;
@@ -95,9 +97,10 @@ int RunMapScreenshot(const ScreenshotOptions& options, const PixelSize& size, co
         }
         const render::Image image = shot.Render();
         WritePicture(image, options.out);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("page %s: %s, %dx%d, %d draw calls, %.2f s\n", options.page->c_str(), options.out.c_str(), image.Width(),
-                    image.Height(), shot.drawCalls(), seconds);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("page %s: %s, %dx%d, %d draw calls, %.2f s\n", options.page->c_str(), options.out.c_str(),
+                    image.Width(), image.Height(), shot.drawCalls(), seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade screenshot: %s\n", e.what());
@@ -151,7 +154,8 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
         bool known = false;
         for (const char* name : kLevelPages) known = known || page == name;
         if (!known) {
-            std::fprintf(stderr, "cascade screenshot: no page '%s'; the pages are %s\n", page.c_str(), PageList().c_str());
+            std::fprintf(stderr, "cascade screenshot: no page '%s'; the pages are %s\n", page.c_str(),
+                         PageList().c_str());
             return 2;
         }
     } else if (options.result == "won") {
@@ -162,7 +166,8 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
     options.shot.width = size->width;
     options.shot.height = size->height;
     const std::pair<const std::vector<std::string>*, ShotStage::Kind> lists[] = {
-        {&options.place, ShotStage::Kind::Place}, {&options.hit, ShotStage::Kind::Hit},
+        {&options.place, ShotStage::Kind::Place},
+        {&options.hit, ShotStage::Kind::Hit},
         {&options.effect, ShotStage::Kind::Effect}};
     for (const auto& [texts, kind] : lists)
         for (const std::string& text : *texts) {
@@ -188,11 +193,12 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
         }
         const render::Image image = shot.Render();
         WritePicture(image, options.out);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("level %d after %d moves (seed %llu): %s, %dx%d, %d draw calls, %d particles, %.2f s\n",
-                    options.shot.level, options.shot.moves, static_cast<unsigned long long>(options.shot.seed),
-                    options.out.c_str(), image.Width(), image.Height(), shot.drawCalls(), shot.drawList().particles,
-                    seconds);
+                    options.shot.level, options.shot.moves,
+                    static_cast<unsigned long long>(options.shot.seed), options.out.c_str(), image.Width(),
+                    image.Height(), shot.drawCalls(), shot.drawList().particles, seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cascade screenshot: %s\n", e.what());
@@ -214,25 +220,33 @@ void RegisterScreenshotCommand(CLI::App& app, GlobalOptions& global) {
     cmd->add_option("--idle", options->shot.idleFrames,
                     "Frames (1/60 s) played on after that with nobody playing (a hint shows after 10 s)")
         ->check(CLI::NonNegativeNumber);
-    cmd->add_option("--place", options->place,
-                    "NAME@X,Y: after the rest, put a new piece of prototype NAME in the slot at cell X,Y (repeatable)");
-    cmd->add_option("--hit", options->hit, "X,Y: then hit the slot at cell X,Y, setting off what is there (repeatable)");
-    cmd->add_option("--effect", options->effect,
-                    "NAME@X,Y: then play effect NAME at cell X,Y in its chip's colour; a mix prototype runs as a "
-                    "mix of that chip (repeatable)");
-    cmd->add_option("--after", options->shot.afterSeconds, "Seconds of game time played on after that, nobody playing")
+    cmd->add_option(
+        "--place", options->place,
+        "NAME@X,Y: after the rest, put a new piece of prototype NAME in the slot at cell X,Y (repeatable)");
+    cmd->add_option("--hit", options->hit,
+                    "X,Y: then hit the slot at cell X,Y, setting off what is there (repeatable)");
+    cmd->add_option(
+        "--effect", options->effect,
+        "NAME@X,Y: then play effect NAME at cell X,Y in its chip's colour; a mix prototype runs as a "
+        "mix of that chip (repeatable)");
+    cmd->add_option("--after", options->shot.afterSeconds,
+                    "Seconds of game time played on after that, nobody playing")
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--seed", options->shot.seed, "Seed of the game")->check(SeedNumber());
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");
-    cmd->add_option("--lang", options->language, "Language of the texts: a code (en, de) or name (default English)");
-    cmd->add_option("--result", options->result, "Show the end of the level over the field: won or lost (the pages YouWin and YouLose)")
+    cmd->add_option("--lang", options->language,
+                    "Language of the texts: a code (en, de) or name (default English)");
+    cmd->add_option("--result", options->result,
+                    "Show the end of the level over the field: won or lost (the pages YouWin and YouLose)")
         ->check(CLI::IsMember({"won", "lost"}));
     cmd->add_option("--out", options->out, "The PNG file to write")->required();
-    cmd->add_option("--page", options->page,
-                    "The page to render. Over the map, at the profile's current level: Map (or LevelList), Settings, "
-                    "LevelSelectedPopup and NotEnoughLifes (about --level), MoreLevels. Over the level of --level: "
-                    "Field (as without --page), Pause, Question (the extra-moves offer), TargetIsReached, YouWin, "
-                    "YouLose, Loading");
+    cmd->add_option(
+        "--page", options->page,
+        "The page to render. Over the map, at the profile's current level: Map (or LevelList), Settings, "
+        "LevelSelectedPopup and NotEnoughLifes (about --level), MoreLevels. Over the level of --level: "
+        "Field (as without --page), Pause, Leave (the question over the pause), Question (the extra-moves "
+        "offer), TargetIsReached, YouWin, "
+        "YouLose, Loading");
     AddCommandAction(cmd, [options, &global] { return RunScreenshot(*options, global); });
 }
 

@@ -77,7 +77,13 @@ public:
     ScreenRun(Window& window, render::GlesRenderer& renderer, DebugPanel* panel, const render::Atlas& atlas,
               MixerAudio* audio, std::shared_ptr<PreferenceStore> store, const WindowGameOptions& services,
               std::uint64_t seed)
-        : window_(window), renderer_(renderer), panel_(panel), atlas_(atlas), audio_(audio), seed_(seed) {
+        : window_(window),
+          renderer_(renderer),
+          panel_(panel),
+          atlas_(atlas),
+          audio_(audio),
+          seed_(seed),
+          onFrameShown_(services.onFrameShown) {
         GameWorld::Options options;
         options.WithName("Game").WithStore(std::move(store)).WithSeed(seed);
         options.fixedClock = false;
@@ -98,6 +104,8 @@ public:
         if (panel_) panel_->AddFrameTime(frameMs_);
         world_->scene().Frame(delta);
         AfterFrame();
+        if (onFrameShown_ && interface_)
+            onFrameShown_(FrameShown{*interface_, ShownMap(), ShownSession(), window_.drawableSize()});
         return next_;
     }
 
@@ -150,6 +158,8 @@ protected:
         else Log::Warning("the button's action \"{}\" {} is not known here", action, argument);
     }
     virtual void OnKey(Key) {}
+    virtual const MapView* ShownMap() const { return nullptr; }
+    virtual const SessionInfo* ShownSession() const { return nullptr; }
     virtual std::vector<DebugEntry> OwnDebugEntries() const { return {}; }
     virtual std::vector<DebugCommand> OwnDebugCommands() { return {}; }
 
@@ -213,7 +223,10 @@ private:
             entries.push_back({"Audio", "device", "none: silent"});
         }
         const bool known = TrueTime::IsKnown();
-        entries.push_back({"System", "True Time", known ? DateTimes::Format(TrueTime::Now()) : "Is Unknown"});
+        entries.push_back(
+            {"System", "True Time",
+             known ? DateTimes::Format(TrueTime::Now()) + (TrueTime::IsCounted() ? " (counted)" : "")
+                   : "Is Unknown"});
         entries.push_back({"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
         entries.push_back({"System", "Time Zone", fmt::format("{:+} min", std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
         if (CurrentUser* user = CurrentUser::main())
@@ -230,6 +243,7 @@ private:
         return commands;
     }
 
+    std::function<void(const FrameShown&)> onFrameShown_;
     SteadyClock::time_point frameStart_ = SteadyClock::now();
     float frameMs_ = 0.0f;
     double cpuMs_ = 0.0;
@@ -291,6 +305,7 @@ private:
     render::CameraView Camera() const override { return view_->Camera(); }
     void BuildPicture(render::DrawList& out) override { view_->BuildDrawList(out); }
     void AfterFrame() override { ReportWaiting(); }
+    const SessionInfo* ShownSession() const override { return session_.get(); }
 
     void OnKey(Key key) override {
         if (key == Key::R) next_ = NextRun{NextRun::Kind::Level, level_, {}};
@@ -435,6 +450,7 @@ public:
 private:
     render::CameraView Camera() const override { return map_->Camera(); }
     void BuildPicture(render::DrawList& out) override { map_->BuildDrawList(out); }
+    const MapView* ShownMap() const override { return map_.get(); }
 
     // The popup a level's page asked for opens once the pages have started (after the first frame).
     void AfterFrame() override {

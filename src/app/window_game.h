@@ -21,6 +21,8 @@ class NetworkTimeSource;
 class NotificationService;
 class EventLineFile;
 class GameView;
+class InterfaceView;
+class MapView;
 class SessionInfo;
 
 // The field at rest, waiting for the player's move: what a report of the board needs.
@@ -32,6 +34,16 @@ struct BoardWaiting {
     Vector2 pixels;
     // The session was resumed from the profile rather than started anew.
     bool resumed = false;
+};
+
+// A frame on screen, after its drawing: what a report of the pages and their controls needs.
+struct FrameShown {
+    const InterfaceView& interface;
+    // The map's view on the map, the session in a level; the other one is null.
+    const MapView* map = nullptr;
+    const SessionInfo* session = nullptr;
+    // The drawable's size in pixels.
+    Vector2 pixels;
 };
 
 struct WindowGameOptions {
@@ -49,6 +61,8 @@ struct WindowGameOptions {
     bool sound = true;
     // Called every time the field comes to rest waiting for the player's move (the page's board report).
     std::function<void(const BoardWaiting&)> onWaitingForMove;
+    // Called after every frame's drawing (the page's screen report).
+    std::function<void(const FrameShown&)> onFrameShown;
     // The services every level's game shares, made once for the program: network time for the trusted
     // clock, local notifications and the analytics file. Absent: the time stays unknown, notifications
     // are not planned, events go nowhere.

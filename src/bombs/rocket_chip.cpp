@@ -21,7 +21,10 @@ namespace cascade {
 CASCADE_REGISTER_PART(RocketChip, ColoredChip, [](auto& f) {
     f.Add("mixingPriority", &RocketChip::mixingPriority)
         .Add("reachedTheTargetEffect", &RocketChip::reachedTheTargetEffect)
-        .Add("mixingNodeEffect", &RocketChip::mixingNodeEffect);
+        .Add("mixingNodeEffect", &RocketChip::mixingNodeEffect)
+        .Add("flightGrowth", &RocketChip::flightGrowth)
+        .Add("flight", &RocketChip::flight)
+        .Add("look", &RocketChip::look);
 })
 
 namespace {
@@ -45,7 +48,9 @@ void PushFrom(const Slot* slot, float radius, float force) {
 
 }  // namespace
 
-std::vector<Handle<Slot>>& RocketChip::stack() { return WorldState::Of<RocketTargets>().stack; }
+std::vector<Handle<Slot>>& RocketChip::stack() {
+    return WorldState::Of<RocketTargets>().stack;
+}
 
 bool RocketChip::InStack(const Slot* slot) {
     const auto& s = stack();
@@ -54,7 +59,8 @@ bool RocketChip::InStack(const Slot* slot) {
 
 void RocketChip::RemoveFromStack(const Slot* slot) {
     auto& s = stack();
-    const auto it = std::find_if(s.begin(), s.end(), [slot](const Handle<Slot>& h) { return h.get() == slot; });
+    const auto it =
+        std::find_if(s.begin(), s.end(), [slot](const Handle<Slot>& h) { return h.get() == slot; });
     if (it != s.end()) s.erase(it);
 }
 
@@ -104,16 +110,31 @@ Routine RocketChip::Fly(Handle<Slot> target) {
         trail->Clear();
         trail->emitting = true;
     }
+    // A rocket of its own, not the chip, goes up.
+    Node* rocket = flight.get();
+    if (rocket) {
+        if (Node* chip = look.get()) chip->SetActive(false);
+        rocket->SetActive(true);
+    }
     for (float t = 0.0f;;) {
         if (const Slot* s = target.get()) targetPosition = s->node()->position();
+        const Vector3 was = node()->position();
         node()->SetPosition(Vector3::Lerp(start, targetPosition + up * (distance * (1.0f - t)), t));
-        const float scale = 1.0f + 2.0f * std::sin(3.14f * t);
+        const float scale = 1.0f + flightGrowth * std::sin(3.14f * t);
         node()->SetLocalScale(Vector3::one() * scale);
-        node()->SetRotation(node()->rotation() + rotationSpeed * time().deltaTime);
+        const Vector3 step = node()->position() - was;
+        if (!rocket) {
+            node()->SetRotation(node()->rotation() + rotationSpeed * time().deltaTime);
+        } else if (step.x * step.x + step.y * step.y > 1e-10f) {
+            // Its nose (up in the picture) along the way it goes.
+            node()->SetRotation(std::atan2(step.y, step.x) * 57.29578f - 90.0f);
+        }
         if (t >= 1.0f) break;
         co_yield NextFrame{};
         t = std::min(1.0f, t + time().deltaTime * speed);
     }
+    // It bursts where it lands: the impact shows, not the rocket.
+    if (rocket) rocket->SetActive(false);
     if (Slot* s = target.get()) {
         Bombs::HitAndShow(s, HitContext(HitReason::Matching));
         RemoveFromStack(s);
@@ -135,9 +156,9 @@ Routine RocketChip::Mixing(IChip* secondChip) {
     Handle<ISlotContent> bombPrototype;
     if (secondChip && dynamic_cast<const RocketChip*>(secondChip)) {
         while (targets.size() < 4 && !candidates.empty()) {
-            const auto best = std::max_element(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-            });
+            const auto best =
+                std::max_element(candidates.begin(), candidates.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
             targets.push_back(best->first);
             candidates.erase(best);
         }
@@ -161,23 +182,27 @@ Routine RocketChip::Mixing(IChip* secondChip) {
         auto* strike = dynamic_cast<StrikeEffect*>(IEffect::Emit(mixingNodeEffect.get(), node()->position()));
         if (!strike) {
             // No strike authored: the work is done at once.
-            if (!bombPrototype) arrive();
+            if (!bombPrototype)
+                arrive();
             else if (FieldAssistant* field = FieldAssistant::main())
                 field->StartRoutine(EmitBomb(target, bombPrototype, rocketColor, own));
             continue;
         }
         if (ItemColorUtils::IsPhysicalColor(rocketColor)) strike->Repaint(rocketColor);
         strike->SetTarget(t->node());
-        if (!bombPrototype) strike->onReach = arrive;
-        else strike->onReachRoutine = [target, bombPrototype, rocketColor, own] {
-            return EmitBomb(target, bombPrototype, rocketColor, own);
-        };
+        if (!bombPrototype)
+            strike->onReach = arrive;
+        else
+            strike->onReachRoutine = [target, bombPrototype, rocketColor, own] {
+                return EmitBomb(target, bombPrototype, rocketColor, own);
+            };
         strike->Play();
     }
     co_return;
 }
 
-Routine RocketChip::EmitBomb(Handle<Slot> target, Handle<ISlotContent> prototype, ItemColor color, Handle<Slot> rocketSlot) {
+Routine RocketChip::EmitBomb(Handle<Slot> target, Handle<ISlotContent> prototype, ItemColor color,
+                             Handle<Slot> rocketSlot) {
     Slot* s = target.get();
     if (!s) co_return;
     const auto context = [&target, &rocketSlot] {

@@ -20,6 +20,12 @@ public:
     Handle<Node> reachedTheTargetEffect;
     // The strike sent to each target when mixing (a NodeEffect prototype).
     Handle<Node> mixingNodeEffect;
+    // In flight the rocket grows by 1 + flightGrowth x sin(pi t) of the flight t. With a `flight`
+    // picture, `look` (the chip's picture) is hidden and `flight` shown and turned along the way;
+    // without one the chip itself flies, spinning.
+    float flightGrowth = 2.0f;
+    Handle<Node> flight;
+    Handle<Node> look;
 
     // Slots already chosen by rockets in flight, shared by all rockets of the game.
     static std::vector<Handle<Slot>>& stack();
@@ -36,7 +42,8 @@ public:
     std::vector<std::pair<Slot*, int>> FindTargets(bool any) const;
     // Turns a plain chip in the slot into a copy of `prototype` in the colour and sets it off; any other
     // content is simply hit.
-    static Routine EmitBomb(Handle<Slot> target, Handle<ISlotContent> prototype, ItemColor color, Handle<Slot> rocketSlot);
+    static Routine EmitBomb(Handle<Slot> target, Handle<ISlotContent> prototype, ItemColor color,
+                            Handle<Slot> rocketSlot);
 
     class RocketChipStackCleaner : public Reaction {
     public:

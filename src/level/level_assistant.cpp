@@ -10,6 +10,7 @@
 #include "level/level_header.h"
 #include "platform/log.h"
 #include "platform/resources/resources.h"
+#include "rules/rule_services.h"
 
 namespace cascade {
 
@@ -95,7 +96,8 @@ void LevelAssistant::saveLevelLowData(const std::filesystem::path& file) const {
 
 std::string LevelAssistant::SelectDesign(int n, bool hasLife) {
     const Hooks& h = hooks();
-    if (h.isInterfaceAnimating && h.isInterfaceAnimating()) return {};
+    // Without a hook of its own the list asks the interface, so no caller can pick a level mid-animation.
+    if (h.isInterfaceAnimating ? h.isInterfaceAnimating() : RuleServices::InterfaceAnimating()) return {};
     LevelAssistant* assistant = main();
     if (assistant && assistant->GetDesign(n)) assistant->loadOneLevel(n);
     if (h.drawRandomSeed) h.drawRandomSeed();

@@ -52,11 +52,12 @@ public:
     // The reaction to choosing level n: loads it when it is in the list, draws a fresh random seed,
     // sets LevelDesign::selected() and returns the page to show — pageLevelSelected, pageNotEnoughLives
     // (found, but `hasLife` is false) or pageMoreLevels (not in the list). Returns an empty text and does
-    // nothing while `isInterfaceAnimating` reports true.
+    // nothing while a panel animates (`isInterfaceAnimating`, or the interface's own when it is unset).
     static std::string SelectDesign(int n, bool hasLife);
 
     // What the level list asks of the interface, the global settings and the session; each is skipped
-    // while unset (no panel animates, no seed is drawn, no session resumes, no page is shown).
+    // while unset (the interface is asked whether a panel animates, no seed is drawn, no session
+    // resumes, no page is shown).
     struct Hooks {
         std::function<bool()> isInterfaceAnimating;
         std::function<void()> drawRandomSeed;

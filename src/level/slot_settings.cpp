@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "physics/slot_generator.h"
+
 namespace cascade {
 
 SlotContent* SlotSettings::FirstOfType(SlotContent::Type type) {
@@ -46,8 +48,13 @@ SlotSettings SlotSettings::Deserialize(pugi::xml_node element) {
     int index = 0;
     for (pugi::xml_node child : element.children("c")) {
         ++index;
-        slot.content.push_back(
-            LevelXml::WithContext(LevelXml::ItemContext(index, element), [&] { return SlotContent::Deserialize(child); }));
+        slot.content.push_back(LevelXml::WithContext(LevelXml::ItemContext(index, element), [&] {
+            SlotContent content = SlotContent::Deserialize(child);
+            // A generator's parameters may also be written as elements of their own
+            // (<probability_Pearl value="0.03"/>); they fill the parameters of the same names.
+            SlotGenerator::ReadLevelContent(child, content);
+            return content;
+        }));
     }
     return slot;
 }

@@ -262,15 +262,6 @@ void LevelMapDisplayer::OnCreate() {
     UpdateMapParameters();
     if (OrthographicCamera* camera = mapCamera.get()) camera->orthographicSize = camSizeMax;
     spawnOffset *= std::max(screenSize().x, screenSize().y);
-    // Taps on the map are refused while a panel animates; the level list asks the same hook.
-    if (!LevelAssistant::hooks().isInterfaceAnimating) {
-        LevelAssistant::hooks().isInterfaceAnimating = [] { return RuleServices::InterfaceAnimating(); };
-        installedAnimatingHook_ = true;
-    }
-}
-
-void LevelMapDisplayer::OnDestroy() {
-    if (installedAnimatingHook_) LevelAssistant::hooks().isInterfaceAnimating = nullptr;
 }
 
 Vector2 LevelMapDisplayer::screenSize() const { return Screen::size(); }

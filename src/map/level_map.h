@@ -170,7 +170,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
 private:
@@ -178,7 +177,6 @@ private:
     void LocationDestroyed(int order);
 
     bool shown_ = false;
-    bool installedAnimatingHook_ = false;
 };
 
 }  // namespace cascade

@@ -43,7 +43,8 @@ public:
     double GetUnlimitedHours() const;
     std::string GetTimer() const;
     float GetLifeProgression() const;
-    bool IsFull() const { return !nextLifeTime.has_value(); }
+    // Lives at or above the ceiling (whether or not the trusted time is known).
+    bool IsFull() const { return Lives() >= Ceiling(); }
     void UpdateNotification();
 
     // The task's call (public for tests, which drive it without waiting for its moment).

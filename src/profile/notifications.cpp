@@ -22,7 +22,8 @@ NotificationService* Service() {
 void SetService(std::shared_ptr<NotificationService> service) { WorldState::Of<State>().service = std::move(service); }
 
 void ScheduleNotificationUTC(const std::string& name, DateTime when, const std::string& title, const std::string& message) {
-    if (!TrueTime::IsKnown() || when < TrueTime::Now()) return;
+    // Counted time stops while the game is closed: a moment on it would come too early.
+    if (!TrueTime::IsKnown() || TrueTime::IsCounted() || when < TrueTime::Now()) return;
     DebugBoard::Set("Notifications", "N@" + name, fmt::format("({})\n\t{}\n\t{}", DateTimes::Format(when), title, message));
     Notification(name, when - TrueTime::Now(), title, message);
 }

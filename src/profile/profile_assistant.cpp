@@ -8,6 +8,7 @@
 #include "ads/analytics.h"
 #include "core/debug_board.h"
 #include "level/level_assistant.h"
+#include "level/level_design.h"
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene/world_state.h"
@@ -18,22 +19,17 @@
 #include "profile/user_utils.h"
 #include "rules/rule_services.h"
 #include "session/session_info.h"
-#include "level/level_design.h"
 #include "ui/label_sources.h"
+#include "ui/localization_assistant.h"
 #include "ui/ui_assistant.h"
 
 namespace cascade {
 
-CASCADE_REGISTER_PART(ProfileAssistant, Part, [](auto& f) {
-    f.Add("firstStartInventory", &ProfileAssistant::firstStartInventory).Add("phrases", &ProfileAssistant::phrases);
-})
+CASCADE_REGISTER_PART(ProfileAssistant, Part,
+                      [](auto& f) { f.Add("firstStartInventory", &ProfileAssistant::firstStartInventory); })
 
 void ProfileAssistant::InitialItem::Describe(StructFields<InitialItem>& fields) {
     fields.Add("type", &InitialItem::type).Add("initialCount", &InitialItem::initialCount);
-}
-
-void ProfileAssistant::PhraseText::Describe(StructFields<PhraseText>& fields) {
-    fields.Add("key", &PhraseText::key).Add("text", &PhraseText::text);
 }
 
 namespace {
@@ -52,12 +48,16 @@ std::string NewDeviceId() {
     return id;
 }
 
-// The end of a level session in the profile: the level's statistic, the session count, a life, the
-// analytics event; then the profile and the removal of the saved session in one store transaction,
-// so a crash keeps either the session or its result, never both or neither.
+// The end of a level session in the profile: the level's statistic, the session count, a life; then
+// the profile and the removal of the saved session in one store transaction, so a crash keeps either
+// the session or its result, never both or neither. The analytics events of the end (the level's and
+// the life's) go out only once that transaction is committed: a kill between the two loses at most
+// the events, never reports an end twice, and a commit that fails (a full disk) reports nothing until
+// the next save lands the same change.
 void RecordSessionEnd(const RuleServices::SessionEnd& end) {
     CurrentUser* user = CurrentUser::main();
     if (!user) return;
+    HeldAnalytics held;
     user->sessionCount += 1;
     user->UpdateLevelStatistic(end.level, [&](User::LevelStatistic& stat) {
         stat.totalCount += 1;
@@ -72,14 +72,19 @@ void RecordSessionEnd(const RuleServices::SessionEnd& end) {
     });
     const bool burns = end.escaped ? end.wasPlaying : !end.win;
     if (burns) user->lifeSystem->BurnLife(false);
-    const char* event = end.escaped ? "Level Session Escaped" : end.win ? "Level Session Complete" : "Level Session Failed";
-    if (const SessionInfo* session = SessionInfo::current()) PlumoAnalytics::Event(event, session->SessionEventKeys());
-    else PlumoAnalytics::Event(event, std::vector<std::string>{fmt::format("Level Number:{}", end.level)});
+    const char* event = end.escaped ? "Level Session Escaped"
+                        : end.win   ? "Level Session Complete"
+                                    : "Level Session Failed";
+    if (const SessionInfo* session = SessionInfo::current())
+        PlumoAnalytics::Event(event, session->SessionEventKeys());
+    else
+        PlumoAnalytics::Event(event, std::vector<std::string>{fmt::format("Level Number:{}", end.level)});
     PreferenceStore& store = Preferences::store();
     UserUtils::StoreProfile(*user, store);
     store.DeleteKey(SessionInfo::sessionSaveKey);
     store.DeleteKey(SessionInfo::sessionCheckSumKey);
-    store.Flush();
+    store.AfterCommit(held.Release());
+    store.Flush();  // a failure is logged by the store and tried again at the next save
 }
 
 RuleServices::LevelStatistic StatisticFor(int level) {
@@ -102,7 +107,8 @@ RuleServices::LevelStatistic StatisticFor(int level) {
 void ProfileAssistant::StartUp(bool endlessLives) {
     WorldState::Of<ProfileState>().endlessLives = endlessLives;
     CurrentUser::SetMain(UserUtils::ReadProfileFromDevice());
-    pageListener_ = UIAssistant::onShowPage().AddListener([this](const UIAssistant::Page& page) { TryToSaveProfile(page.name); });
+    pageListener_ = UIAssistant::onShowPage().AddListener(
+        [this](const UIAssistant::Page& page) { TryToSaveProfile(page.name); });
     RuleServices::SetStatisticSource(StatisticFor);
     RuleServices::SetLifeSource([] {
         const CurrentUser* user = CurrentUser::main();
@@ -158,14 +164,24 @@ void ProfileAssistant::FillLabelSources() {
     labels.lifeTimer = []() -> std::optional<std::string> {
         const CurrentUser* user = CurrentUser::main();
         if (!user || !user->lifeSystem) return std::nullopt;
+        // Full lives have nothing to wait for, whether the time is known or not.
+        if (user->lifeSystem->IsFull() && user->lifeSystem->GetUnlimitedHours() <= 0)
+            return LocalizationAssistant::Get("lives/full");
         std::string text = user->lifeSystem->GetTimer();
         // The task's own "not known yet" text; the label shows its own for that.
         if (text == "...") return std::nullopt;
         return text;
     };
+    labels.lifeTimerNote = []() -> std::optional<std::string> {
+        if (TrueTime::IsCounted()) return LocalizationAssistant::Get("lives/counting");
+        if (!TrueTime::IsKnown()) return LocalizationAssistant::Get("lives/waiting");
+        return std::nullopt;
+    };
 }
 
-void ProfileAssistant::Start() { IMissYouNotification(); }
+void ProfileAssistant::Start() {
+    IMissYouNotification();
+}
 
 void ProfileAssistant::OnDestroy() {
     if (!WorldState::HasCurrent()) return;
@@ -215,10 +231,17 @@ void ProfileAssistant::IMissYouNotification() {
     // Three days from now, then each next one 12 seconds after the one before.
     TimeSpan when = std::chrono::duration_cast<TimeSpan>(std::chrono::hours(72));
     for (int n = 1; n <= 3; ++n) {
-        Notifications::Notification(fmt::format("IMissYou{}", n), when, Phrase("notifications/i-miss-you-title"),
+        Notifications::Notification(fmt::format("IMissYou{}", n), when,
+                                    Phrase("notifications/i-miss-you-title"),
                                     Phrase(fmt::format("notifications/i-miss-you-message{}", n)));
         when += std::chrono::duration_cast<TimeSpan>(std::chrono::seconds(12));
     }
+}
+
+void ProfileAssistant::ReplanNotifications() {
+    IMissYouNotification();
+    if (CurrentUser* user = CurrentUser::main(); user && user->lifeSystem)
+        user->lifeSystem->UpdateNotification();
 }
 
 std::vector<std::string> ProfileAssistant::RequriedLocalizationKeys() {
@@ -264,10 +287,7 @@ bool ProfileAssistant::EndlessLives() {
 }
 
 std::string ProfileAssistant::Phrase(const std::string& key) {
-    if (const ProfileAssistant* assistant = main())
-        for (const PhraseText& p : assistant->phrases)
-            if (p.key == key) return p.text;
-    return key;
+    return LocalizationAssistant::Get(key);
 }
 
 }  // namespace cascade

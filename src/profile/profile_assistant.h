@@ -23,16 +23,8 @@ public:
         int initialCount = 0;
         static void Describe(StructFields<InitialItem>& fields);
     };
-    // The player-facing texts the manager and the lives need, by key, until phrase files exist.
-    struct PhraseText {
-        std::string key;
-        std::string text;
-        static void Describe(StructFields<PhraseText>& fields);
-    };
-
     // The count of every item a profile has never held.
     std::vector<InitialItem> firstStartInventory;
-    std::vector<PhraseText> phrases;
     DelayedAccess saveAccess{3.0f};
 
     // Reads the profile, makes it current and connects the manager to the rest of the game (GameWorld
@@ -46,6 +38,8 @@ public:
     void SetUnlimitedLivesDay();
     void RefuelLives();
     void IMissYouNotification();
+    // Plans the return reminders and the lives' notification again (in the language now chosen).
+    void ReplanNotifications();
     static std::vector<std::string> RequriedLocalizationKeys();
 
     // What a game without a ProfileAssistant prototype starts with (tests on their own content).
@@ -56,7 +50,8 @@ public:
     static std::string DeviceId();
     // The automatic player's games: lives are never taken and always there.
     static bool EndlessLives();
-    // The text of a phrase key; the key itself when it has none.
+    // The text of a phrase key in the player's language (the phrase files); the key itself when it
+    // has none.
     static std::string Phrase(const std::string& key);
 
 protected:

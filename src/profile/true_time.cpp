@@ -5,11 +5,14 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "platform/prefs/preferences.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/world_state.h"
 #include "platform/services/network_time.h"
+#include "platform/services/time_window.h"
 #include "platform/time/time_zone.h"
 #include "profile/scheduled_task.h"
+#include "ui/item_counter.h"
 
 namespace cascade {
 
@@ -21,16 +24,32 @@ CASCADE_REGISTER_PART(TrueTime, Part, [](auto& f) {
 
 namespace {
 
+// The last trusted time the clock counted, as ticks: where counting starts again without network.
+constexpr const char* kMarkKey = "Trusted Time";
+// How often the mark is written, and made permanent, in seconds of running time.
+constexpr double kMarkEvery = 1.0;
+constexpr double kFlushEvery = 60.0;
+
 struct TrueTimeState {
     std::vector<std::shared_ptr<ScheduledTask>> tasks;
     std::vector<const ScheduledTask*> unscheduledTasks;
     TimeSpan timeZone{0};
     std::optional<DateTime> now;
+    bool counted = false;  // `now` counts running time, not a network answer
     Event<DateTime> onGetTime;
     std::shared_ptr<NetworkTimeSource> source;
+    std::function<double()> runningClock;
+    // now = anchor + running seconds since anchorRunning
+    DateTime anchor{};
+    double anchorRunning = 0.0;
+    double markedAt = -1e300;
+    double flushedAt = 0.0;
     bool running = false;  // a clock routine runs in this world
 };
 
+double Running(const TrueTimeState& s) {
+    return s.runningClock ? s.runningClock() : 0.0;
+}
 
 void ScheduleKnown(TrueTimeState& s, const std::shared_ptr<ScheduledTask>& task) {
     std::erase_if(s.tasks, [&](const std::shared_ptr<ScheduledTask>& t) {
@@ -40,17 +59,54 @@ void ScheduleKnown(TrueTimeState& s, const std::shared_ptr<ScheduledTask>& task)
     task->Initialize(*s.now);
 }
 
-void Publish(TrueTimeState& s, DateTime now) {
+void WriteMark(TrueTimeState& s, bool flush) {
+    const double running = Running(s);
+    s.markedAt = running;
+    PreferenceStore& store = Preferences::store();
+    try {
+        store.SetInt(kMarkKey, DateTimes::ToTicks(*s.now));
+        if (flush) {
+            s.flushedAt = running;
+            store.Flush();
+        }
+    } catch (const std::exception& e) {
+        Log::Warning("the trusted time could not be kept: {}", e.what());
+    }
+}
+
+// The stored mark, when it is a plausible time; else the earliest plausible time.
+DateTime CountingBase() {
+    const DateTime earliest = DateTimes::FromSystem(EarliestNetworkTime());
+    const std::optional<std::int64_t> ticks = Preferences::store().GetInt(kMarkKey);
+    if (!ticks) return earliest;
+    const DateTime mark = DateTimes::FromTicks(*ticks);
+    if (!IsPlausibleNetworkTime(std::chrono::time_point_cast<std::chrono::system_clock::duration>(mark)))
+        return earliest;
+    return mark;
+}
+
+void Publish(TrueTimeState& s, DateTime now, bool counted) {
+    const bool first = !s.now;
     s.now = now;
-    Log::Info("trusted time is {}", DateTimes::Format(now));
+    s.counted = counted;
+    s.anchor = now;
+    s.anchorRunning = Running(s);
+    Log::Info("trusted time is {}{}", DateTimes::Format(now),
+              counted ? ", counted from the running time" : "");
+    WriteMark(s, false);
+    ItemCounter::RefreshAll();
+    if (!first) return;
     const Event<DateTime> handlers = s.onGetTime;
     s.onGetTime.RemoveAllListeners();
     handlers.Invoke(now);
 }
 
-// One frame of the known clock: time on, removals, then every task in order.
-void Step(TrueTimeState& s, float unscaledDelta) {
-    *s.now += TimeSpan(static_cast<std::int64_t>(std::llround(static_cast<double>(unscaledDelta) * 1e7)));
+// One frame of the known clock: time on (the running time since the anchor, however long the frame
+// was), removals, then every task in order.
+void Step(TrueTimeState& s) {
+    const double running = Running(s);
+    s.now = s.anchor + TimeSpan(static_cast<std::int64_t>(std::llround((running - s.anchorRunning) * 1e7)));
+    if (running - s.markedAt >= kMarkEvery) WriteMark(s, running - s.flushedAt >= kFlushEvery);
     if (!s.unscheduledTasks.empty()) {
         for (const ScheduledTask* gone : s.unscheduledTasks) {
             const auto it = std::find_if(s.tasks.begin(), s.tasks.end(), [gone](const auto& t) { return t.get() == gone; });
@@ -62,29 +118,60 @@ void Step(TrueTimeState& s, float unscaledDelta) {
     for (const auto& task : tasks) task->Update(*s.now);
 }
 
+// Asks the source until it answers, every retry pause; while none has answered the clock counts
+// the running time from the last trusted time it saw. Frame by frame, the known clock steps.
 Routine ClockRoutine(TrueTime* part) {
     TrueTimeState& s = WorldState::Of<TrueTimeState>();
     s.timeZone = std::chrono::duration_cast<TimeSpan>(LocalUtcOffset());
-    for (;;) {
-        if (!s.source) co_return;  // no network time in this game
-        if (const auto known = s.source->KnownNow()) {
-            Publish(s, DateTimes::FromSystem(*known));
-            break;
+    if (!s.source) co_return;  // no network time in this game
+    if (!s.runningClock) s.runningClock = [part] { return part->time().unscaledTime; };
+    s.flushedAt = Running(s);
+    bool asking = false;
+    double retryAt = 0.0;  // unscaled scene time of the next query
+    for (bool first = true;; first = false) {
+        if (!first && s.now) Step(s);
+        if (!s.now || s.counted) {
+            if (const auto known = s.source->KnownNow()) {
+                Publish(s, DateTimes::FromSystem(*known), false);
+            } else if (!s.now) {
+                if (const auto counted = s.source->CountedNow())
+                    Publish(s, DateTimes::FromSystem(*counted), true);
+            }
         }
-        s.source->Start(part->ntpServers, std::chrono::milliseconds(part->receiveTimeoutMs));
-        std::optional<NetworkTimeSource::Result> result;
-        while (!(result = s.source->TakeResult())) co_yield NextFrame{};
-        for (const std::string& error : result->errors) Log::Warning("network time: {}", error);
-        if (result->time) {
-            Log::Info("network time from {}", result->server);
-            Publish(s, DateTimes::FromSystem(*result->time));
-            break;
+        if (s.now && !s.counted) break;
+        if (!asking && part->time().unscaledTime >= retryAt) {
+            s.source->Start(part->ntpServers, std::chrono::milliseconds(part->receiveTimeoutMs));
+            asking = true;
         }
-        co_yield WaitUnscaled{part->retrySeconds};
+        if (asking) {
+            if (std::optional<NetworkTimeSource::Result> result = s.source->TakeResult()) {
+                asking = false;
+                // Once counting, the failures of the retries are expected: the log keeps them quieter.
+                for (const std::string& error : result->errors) {
+                    if (s.counted)
+                        Log::Info("network time: {}", error);
+                    else
+                        Log::Warning("network time: {}", error);
+                }
+                if (result->time) {
+                    Log::Info("network time from {}", result->server);
+                    Publish(s, DateTimes::FromSystem(*result->time), false);
+                    break;
+                }
+                retryAt = part->time().unscaledTime + part->retrySeconds;
+                if (!s.now) {
+                    Log::Warning("no network time: the trusted clock counts the game's running time");
+                    s.source->StartCounting(
+                        std::chrono::time_point_cast<std::chrono::system_clock::duration>(CountingBase()));
+                    Publish(s, DateTimes::FromSystem(*s.source->CountedNow()), true);
+                }
+            }
+        }
+        co_yield NextFrame{};
     }
     for (;;) {
         co_yield NextFrame{};
-        Step(s, part->time().unscaledDeltaTime);
+        Step(s);
     }
 }
 
@@ -93,6 +180,11 @@ Routine ClockRoutine(TrueTime* part) {
 bool TrueTime::IsKnown() {
     const TrueTimeState* s = WorldState::FindCurrent<TrueTimeState>();
     return s && s->now.has_value();
+}
+
+bool TrueTime::IsCounted() {
+    const TrueTimeState* s = WorldState::FindCurrent<TrueTimeState>();
+    return s && s->now.has_value() && s->counted;
 }
 
 DateTime TrueTime::Now() {
@@ -134,11 +226,27 @@ std::vector<std::shared_ptr<ScheduledTask>> TrueTime::Tasks() {
 
 void TrueTime::SetSource(std::shared_ptr<NetworkTimeSource> source) { WorldState::Of<TrueTimeState>().source = std::move(source); }
 
+void TrueTime::SetRunningClock(std::function<double()> seconds) {
+    TrueTimeState& s = WorldState::Of<TrueTimeState>();
+    if (s.now) {
+        // Keep the time counted so far; count on from the new clock.
+        s.anchor = *s.now;
+        s.anchorRunning = seconds ? seconds() : 0.0;
+    }
+    s.runningClock = std::move(seconds);
+}
+
 void TrueTime::Start() {
     TrueTimeState& s = WorldState::Of<TrueTimeState>();
     if (s.running) return;  // one clock per game
     s.running = true;
     StartRoutine(ClockRoutine(this));
+}
+
+void TrueTime::OnDestroy() {
+    if (!WorldState::HasCurrent()) return;
+    TrueTimeState* s = WorldState::FindCurrent<TrueTimeState>();
+    if (s && s->now) WriteMark(*s, false);
 }
 
 }  // namespace cascade

@@ -1,13 +1,18 @@
-// TrueTime: the trusted clock. It asks network time servers once per run (off the main thread, on the
+// TrueTime: the trusted clock. It asks for network time once per run (off the main thread, on the
 // world's NetworkTimeSource), retries after a pause while none answers, and from the first answer on
-// counts the engine's unscaled frame time, so changing the device's date earns nothing. It is also
-// the scheduler of the profile's timed tasks: it calls each one every frame once the time is known.
+// counts the game's running time on a clock nobody sets (however long a frame took), so changing the
+// device's date earns nothing. While no answer has come after a first failed query it counts the
+// running time from the last trusted time it saw (kept in the preference store), so lives still come
+// back while the game runs offline but the time it was closed is not counted; a later answer takes
+// over. It is also the scheduler of the profile's timed tasks: it calls each one every frame once the
+// time is known.
 //
 //   if (TrueTime::IsKnown()) remaining = end - TrueTime::Now();
 //   TrueTime::Schedule(task);   // starts now, or as soon as the time is known
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,8 @@ public:
     float retrySeconds = 20.0f;
 
     static bool IsKnown();
+    // Known, but counted from the game's running time since no network time has answered.
+    static bool IsCounted();
     // Throws std::logic_error while the time is unknown: callers check IsKnown first.
     static DateTime Now();
     static DateTime NowLocal();
@@ -48,9 +55,14 @@ public:
 
     // The world's source of network time; none: the time stays unknown.
     static void SetSource(std::shared_ptr<NetworkTimeSource> source);
+    // The game's running time in seconds that the known clock counts; unset, the scene's unscaled
+    // time (the fixed steps of a headless game). The window sets RunningClock, since its frame
+    // time is capped and a stalled or suspended frame would lose time.
+    static void SetRunningClock(std::function<double()> seconds);
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 };
 
 }  // namespace cascade

@@ -44,6 +44,8 @@ void ScoreBonus::Describe(StructFields<ScoreBonus>& fields) {
 
 namespace {
 
+// Completion-bonus runs in a row that spend no move before the bonus is ended.
+constexpr int kMaxIdleBonusRuns = 100;
 
 bool HasGenerator(const Slot* slot) {
     for (const Handle<ISlotModifier>& m : slot->modifiers)
@@ -330,12 +332,21 @@ std::optional<PlayingMode> LevelRule::CheckTargets(SessionInfo& session) {
 
 Routine LevelRule::RunBonus(const SessionInfo& session) {
     if (!bonus && session.design().bonus) bonus = Content::Emit<CompleteBonus>(session.design().bonus.get());
-    // A bonus spends the moves run by run (the automatic play makes one move a run); the cap ends a
-    // bonus that stops spending.
-    for (int run = 0; run < 1000; ++run) {
+    // A bonus spends the moves run by run (the automatic play makes one move a run). A run that ends
+    // in the frame it began having spent nothing would only be repeated at once: the next waits a
+    // frame. A bonus whose runs stop spending moves is ended.
+    for (int idle = 0; idle < kMaxIdleBonusRuns;) {
         CompleteBonus* b = bonus.get();
         if (!b || b->IsComplete()) break;
+        const int movesBefore = session.GetMovesCount();
+        const std::int64_t frameBefore = time().frameCount;
         co_yield b->Logic();
+        if (session.GetMovesCount() < movesBefore) {
+            idle = 0;
+            continue;
+        }
+        ++idle;
+        if (time().frameCount == frameBefore) co_yield NextFrame{};
     }
 }
 

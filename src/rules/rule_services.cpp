@@ -1,6 +1,7 @@
 #include "rules/rule_services.h"
 #include "platform/scene/world_state.h"
 
+#include <exception>
 #include <map>
 
 #include "platform/log.h"
@@ -94,7 +95,14 @@ void SetStatisticSource(std::function<LevelStatistic(int level)> source) { S().s
 
 void OnSessionEnded(const SessionEnd& end) {
     const auto listeners = S().endListeners;
-    for (const auto& [id, listener] : listeners) listener(end);
+    for (const auto& [id, listener] : listeners) {
+        // A listener's failure must not take the level's end with it: the result page still shows.
+        try {
+            listener(end);
+        } catch (const std::exception& e) {
+            Log::Error("the end of level {} could not be recorded: {}", end.level, e.what());
+        }
+    }
 }
 
 int AddSessionEndListener(std::function<void(const SessionEnd&)> listener) {

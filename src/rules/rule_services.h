@@ -88,6 +88,7 @@ struct SessionEnd {
 // Whether the player has a life to start a level with (true until lives exist).
 bool HasLife();
 void SetLifeSource(std::function<bool()> hasLife);
+// Calls every listener; one that throws is logged and the others still run.
 void OnSessionEnded(const SessionEnd& end);
 // Listeners for OnSessionEnded (the profile, the analytics, tests); kept across sessions.
 int AddSessionEndListener(std::function<void(const SessionEnd&)> listener);

@@ -181,7 +181,8 @@ void AirstrikeBonus::Hit(Slot* slot) {
     const ItemColor color = slot->color();
     IChip::Explode(at, 3.0f, 100.0f);
     std::vector<Slot*> group{slot};
-    for (Side side : Utils::straightSides)
+    // The 3 x 3 around the slot: its eight neighbours, the corners included.
+    for (Side side : Utils::allSides)
         if (Slot* near = slot->nearSlot(side); near && near->isActiveSlot) group.push_back(near);
     const HitContext context(HitReason::BombExplosion, group);
     int hits = 0;
@@ -254,14 +255,34 @@ Routine AutoPlayBonus::Logic() {
         }
         if (moves.empty()) co_return;
     }
-    const Move* best = &moves.front();
+    const auto wasRefused = [this](const Move& m) {
+        return std::find(refused_.begin(), refused_.end(), std::make_pair(m.from, m.to)) != refused_.end();
+    };
+    // Every move refused: the field has moved on since, so they may all be taken again.
+    if (std::all_of(moves.begin(), moves.end(), wasRefused)) refused_.clear();
+    const Move* best = nullptr;
     for (const Move& m : moves)
-        if (m.potencial > best->potencial) best = &m;
+        if (!wasRefused(m) && (!best || m.potencial > best->potencial)) best = &m;
     // The bonus's own move is spent only when the swap is taken, so a refused swap costs nothing
     // (spending it first could also leave the swap no move to be played with).
     const int swapsBefore = session->swapEvent;
     co_yield rule->SwapByPlayerRoutine(Slot::HasSlot(best->from), Slot::HasSlot(best->to));
-    if (session->swapEvent != swapsBefore && !session->OutOfLimit()) session->BurnMove();
+    if (session->swapEvent != swapsBefore) {
+        refused_.clear();
+        refusals_ = 0;
+        if (!session->OutOfLimit()) session->BurnMove();
+        co_return;
+    }
+    // A refused swap often ends in the frame it began (a chip of it was hit by the last match and is
+    // on its way out): the next try waits a frame and takes another move.
+    refused_.emplace_back(best->from, best->to);
+    if (++refusals_ >= kMaxRefusals) {
+        refused_.clear();
+        refusals_ = 0;
+        session->BurnMove();
+        session->AddScorePoint(10);
+    }
+    co_yield NextFrame{};
 }
 
 bool AutoPlayBonus::IsCompatibleWith(const LevelRule* rule) const {

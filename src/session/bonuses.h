@@ -1,6 +1,7 @@
 // The completion bonuses: what the moves left turn into once the goals are reached.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "content/capabilities.h"
@@ -30,7 +31,7 @@ private:
 };
 
 // At most 4 x `bombsCount` moves become strikes from above, copies of `rocketEffect` launched in the
-// order of x + y; each spends a move and hits its slot and the slot's neighbours when it lands.
+// order of x + y; each spends a move and hits its slot and the eight around it when it lands.
 class AirstrikeBonus : public CompleteBonus {
     CASCADE_PART(AirstrikeBonus)
 public:
@@ -41,9 +42,9 @@ public:
     bool IsComplete() override;
     Routine Logic() override;
 
-    // One strike's landing: spends a move, pushes the chips away, hits the slot and its four
-    // neighbours with one new context and shows the points in the slot's colour. An absent slot
-    // (the field went away meanwhile) is only the move.
+    // One strike's landing: spends a move, pushes the chips away, hits the slot and its eight
+    // neighbours (the 3 x 3 around it) with one new context and shows the points in the slot's
+    // colour. An absent slot (the field went away meanwhile) is only the move.
     static void Hit(Slot* slot);
 
 private:
@@ -51,13 +52,23 @@ private:
     bool idle_ = false;
 };
 
-// The moves left are played by the automatic swap, ten times faster; one move per run.
+// The moves left are played by the automatic swap, ten times faster; one move per run. A swap the
+// rule refuses (a chip of it still on its way out) costs nothing: the next run, a frame later, takes
+// the best move not refused since the last swap, and a long run of refusals spends the move for its
+// points, so every move is spent.
 class AutoPlayBonus : public CompleteBonus, public ILevelRuleExclusive {
     CASCADE_PART(AutoPlayBonus)
 public:
+    // Refusals in a row after which a move is spent without a swap.
+    static constexpr int kMaxRefusals = 30;
+
     bool IsComplete() override;
     Routine Logic() override;
     bool IsCompatibleWith(const LevelRule* rule) const override;
+
+private:
+    std::vector<std::pair<int2, int2>> refused_;
+    int refusals_ = 0;
 };
 
 }  // namespace cascade

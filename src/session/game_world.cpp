@@ -11,6 +11,7 @@
 #include "level/level_assistant.h"
 #include "platform/prefs/preferences.h"
 #include "platform/random.h"
+#include "platform/time/running_clock.h"
 #include "profile/notifications.h"
 #include "profile/profile_assistant.h"
 #include "profile/true_time.h"
@@ -66,6 +67,13 @@ GameWorld::GameWorld(Options options) : scene_(std::make_unique<Scene>(options.s
     if (options.analyticsFile) PlumoAnalytics::AddIntegration(std::make_shared<JsonLinesAnalytics>(options.analyticsFile));
     Notifications::SetService(options.notifications);
     TrueTime::SetSource(options.timeSource);
+    if (!options.fixedClock) {
+        // The window's frame time is capped and stops in a suspend: the trusted clock counts the
+        // running clock instead.
+        TrueTime::SetRunningClock([start = RunningClock::now()] {
+            return std::chrono::duration<double>(RunningClock::now() - start).count();
+        });
+    }
     trueTime_ = CreateManager<TrueTime>("TrueTime");
     profile_ = CreateManager<ProfileAssistant>("ProfileAssistant");
     if (profile_->firstStartInventory.empty()) profile_->firstStartInventory = ProfileAssistant::BuiltInFirstStartInventory();

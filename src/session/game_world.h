@@ -48,7 +48,9 @@ public:
         std::string contentName = "content.xml";
         // The player's settings and saves; an empty in-memory store when null.
         std::shared_ptr<PreferenceStore> store;
-        // Network time for the trusted clock; none: the time stays unknown (lives do not refill).
+        // Network time for the trusted clock; none: the time stays unknown (lives do not refill). With
+        // one that does not answer, the clock counts the game's running time (the steady clock when
+        // not `fixedClock`).
         std::shared_ptr<NetworkTimeSource> timeSource;
         // Where local notifications go; none: they are logged as not planned.
         std::shared_ptr<NotificationService> notifications;

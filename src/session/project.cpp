@@ -37,27 +37,9 @@ int& Project::randomSeed() { return State().randomSeed; }
 std::function<void()>& Project::onDestroyed() { return State().onDestroyed; }
 
 void Project::ClearDelegates() {
-    Events& e = events();
-    e.onReleaseStack.RemoveAllListeners();
-    e.onStartFillingStack.RemoveAllListeners();
-    e.onSlotContentDestroyed.RemoveAllListeners();
-    e.onSomeContentDestroyed.RemoveAllListeners();
-    e.onSlotContentPrepareToDestroy.RemoveAllListeners();
-    e.onChipCrush.RemoveAllListeners();
-    e.onStartWaitingNextMove.RemoveAllListeners();
-    e.onLevelCreate.RemoveAllListeners();
-    e.onLevelStart.RemoveAllListeners();
-    e.onLevelComplete.RemoveAllListeners();
-    e.onLevelEnd.RemoveAllListeners();
-    e.onLevelFailed.RemoveAllListeners();
-    e.onLevelClose.RemoveAllListeners();
-    e.onAllTargetsIsReached.RemoveAllListeners();
-    e.onScoreChanged.RemoveAllListeners();
-    e.onReachedTheStar.RemoveAllListeners();
-    e.onSuperMatch.RemoveAllListeners();
-    e.onStackCountChanged.RemoveAllListeners();
-    e.onSwapSuccess.RemoveAllListeners();
-    e.onPlayingModeChanged.RemoveAllListeners();
+    // Each event keeps counting its listener ids, so an id kept from before the clear (a piece that
+    // removes its listener when it dies) never removes a listener added after it.
+    events().ForEach([](auto& event) { event.RemoveAllListeners(); });
 }
 
 }  // namespace cascade

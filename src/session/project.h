@@ -62,6 +62,33 @@ public:
         Event<> onSwapSuccess;
         Event<const HitContext&> onHitSolution;
         Event<PlayingMode> onPlayingModeChanged;
+
+        // Calls `f` with every event above; ClearDelegates walks them here, so an event added above
+        // and not here is not cleared (the tests hold the two lists to each other).
+        template <typename F>
+        void ForEach(F&& f) {
+            f(onReleaseStack);
+            f(onStartFillingStack);
+            f(onSlotContentDestroyed);
+            f(onSomeContentDestroyed);
+            f(onSlotContentPrepareToDestroy);
+            f(onChipCrush);
+            f(onStartWaitingNextMove);
+            f(onLevelCreate);
+            f(onLevelStart);
+            f(onLevelComplete);
+            f(onLevelEnd);
+            f(onLevelFailed);
+            f(onLevelClose);
+            f(onAllTargetsIsReached);
+            f(onScoreChanged);
+            f(onReachedTheStar);
+            f(onSuperMatch);
+            f(onStackCountChanged);
+            f(onSwapSuccess);
+            f(onHitSolution);
+            f(onPlayingModeChanged);
+        }
     };
     static Events& events();
     static Event<const std::vector<Slot*>&>& onReleaseStack() { return events().onReleaseStack; }

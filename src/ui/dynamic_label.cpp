@@ -87,6 +87,7 @@ void FillWords(std::map<std::string, DynamicLabel::Word>& words) {
         return std::to_string(std::max<long long>(0, extra.value_or(0)));
     };
     words["LifeTimer"] = [] { return Timer(LabelSources::Of().lifeTimer, "..."); };
+    words["LifeTimerNote"] = [] { return Timer(LabelSources::Of().lifeTimerNote, ""); };
     words["DailySpinTimer"] = [] { return Timer(LabelSources::Of().dailySpinTimer, "Offline"); };
     words["RewardedSpinTimer"] = [] { return Timer(LabelSources::Of().rewardedSpinTimer, "NO ADS"); };
     // The name is spelled so in every authored label.

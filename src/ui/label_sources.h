@@ -30,6 +30,9 @@ struct LabelSources {
     // The timers' texts, already formatted (FormatTimerSpan); absent while the trusted time or the
     // task is unknown.
     std::function<std::optional<std::string>()> lifeTimer, dailySpinTimer, rewardedSpinTimer;
+    // Why the life timer waits or counts oddly (no network time yet, or only running time counted),
+    // in the player's language; absent when the network time is known.
+    std::function<std::optional<std::string>()> lifeTimerNote;
 
     // The running world's hooks.
     static LabelSources& Of();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "profile/profile_assistant.h"
 #include "ui/item_counter.h"
 #include "ui/localization_assistant.h"
 
@@ -26,6 +27,8 @@ SystemLanguage SelectLanguage(int direction) {
     if (j < 0) j = count - 1;
     assistant->LearnLanguage(list[static_cast<std::size_t>(j)]);
     ItemCounter::RefreshAll();
+    // The notifications already planned say it in the new language too.
+    if (ProfileAssistant* profile = ProfileAssistant::main()) profile->ReplanNotifications();
     return assistant->current_language;
 }
 

@@ -1,6 +1,7 @@
 #include "view/field_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "art/picture_names.h"
 #include "core/live_content.h"
 #include "field/border_renderer.h"
+#include "field/deep_level_edges.h"
+#include "field/field_area.h"
 #include "field/field_assistant.h"
 #include "field/slot.h"
 #include "field/slot_renderer.h"
@@ -15,8 +18,8 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_text.h"
-#include "session/session_info.h"
 #include "platform/scene/node.h"
+#include "session/session_info.h"
 #include "view/draw_layers.h"
 
 namespace cascade {
@@ -126,7 +129,8 @@ void FieldView::Rebuild() {
         DressWalls(*walls_, *atlas);
     }
     std::vector<int2> cells;
-    // A deep level's rows above its window stay undrawn; those below show as a preview under the veil.
+    // A deep level's rows above its window stay unbuilt; those below are built for the window to come
+    // and cut away by the view's clip until it reaches them.
     const int top = VisibleTopRow();
     for (const Slot* slot : Slot::all())
         if (slot->position.y <= top) cells.push_back(slot->position);
@@ -176,10 +180,36 @@ void FieldView::FadeAboveWindow() {
     visit(visit, *folder);
 }
 
+render::ClipRect FieldView::WindowClip(const render::CameraView& view) {
+    render::ClipRect clip;
+    const DeepLevelEdges* edges = nullptr;
+    for (const DeepLevelEdges* e : ILiveContent::GetAll<DeepLevelEdges>())
+        if (!edges && e->top && e->bottom && e->top->activeInHierarchy() && e->bottom->activeInHierarchy())
+            edges = e;
+    if (!edges) return clip;
+    float low = view.WorldToScreen(edges->bottom->position().xy()).y;
+    float high = view.WorldToScreen(edges->top->position().xy()).y;
+    // The field's rectangle in the same pixels (its parent is as large as the screen).
+    if (FieldArea::main() && FieldArea::screen_size().y > 0.0f) {
+        const float k = view.pixels.y / FieldArea::screen_size().y;
+        const float centre = (FieldArea::screen_size().y * 0.5f + FieldArea::position().y) * k;
+        low = std::max(low, centre - FieldArea::size().y * 0.5f * k);
+        high = std::min(high, centre + FieldArea::size().y * 0.5f * k);
+    }
+    clip.enabled = true;
+    clip.x = 0;
+    clip.width = static_cast<int>(std::ceil(view.pixels.x));
+    clip.y = static_cast<int>(std::floor(low));
+    clip.height = std::max(0, static_cast<int>(std::ceil(high)) - clip.y);
+    return clip;
+}
+
 void FieldView::RestoreFaded() {
     for (const auto& [part, color] : faded_) {
-        if (auto* sprite = dynamic_cast<Sprite*>(part.get())) sprite->color = color;
-        else if (auto* text = dynamic_cast<WorldText*>(part.get())) text->color = color;
+        if (auto* sprite = dynamic_cast<Sprite*>(part.get()))
+            sprite->color = color;
+        else if (auto* text = dynamic_cast<WorldText*>(part.get()))
+            text->color = color;
     }
     faded_.clear();
 }

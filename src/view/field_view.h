@@ -14,6 +14,8 @@
 #include "platform/math.h"
 
 #include "platform/render/atlas.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/draw_list.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/part.h"
 #include "platform/scene/part_class.h"
@@ -39,6 +41,10 @@ public:
     // colours back.
     void FadeAboveWindow();
     void RestoreFaded();
+    // A deep level's window as the screen shows it: the rows between its two edges as they are now
+    // (they glide with the window), never beyond the field's rectangle (the bars around it), across
+    // the whole width. Disabled for a level without edges.
+    static render::ClipRect WindowClip(const render::CameraView& view);
     BorderRenderer* walls() const { return walls_.get(); }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "core/content.h"
 #include "field/field_area.h"
+#include "field/field_assistant.h"
 #include "field/game_camera.h"
 #include "platform/log.h"
 #include "platform/render/particle_system.h"
@@ -9,8 +10,9 @@
 #include "session/game_world.h"
 #include "session/session_info.h"
 #include "ui/screen.h"
-#include "view/blocker_surfaces.h"
 #include "ui/toolkit/rect_transform.h"
+#include "view/blocker_surfaces.h"
+#include "view/draw_layers.h"
 #include "view/feedback.h"
 #include "view/field_effects.h"
 #include "view/field_view.h"
@@ -92,7 +94,8 @@ bool GameView::RoutePointer(const PointerState& pointer) {
 
 bool GameView::IsOverUI(Vector2 pixel) const {
     const UiCanvas* canvas = canvas_.get();
-    return canvas && canvas->node()->activeSelf() && (input_.capturing() || CanvasInput::IsOverUI(*canvas, pixel));
+    return canvas && canvas->node()->activeSelf() &&
+           (input_.capturing() || CanvasInput::IsOverUI(*canvas, pixel));
 }
 
 void GameView::PlaceRectangle() {
@@ -128,9 +131,14 @@ void GameView::BuildDrawList(render::DrawList& out) {
     LayOutInterface();
     FieldView* field = field_.get();
     if (field) field->FadeAboveWindow();
+    // A deep level's rows beyond its window are not drawn, nor under the bars while the view slides.
+    const FieldAssistant* assistant = FieldAssistant::main();
+    builder_.ClipSubtree(assistant ? assistant->sceneFolder.get() : nullptr, FieldView::WindowClip(view),
+                         layers::kMarkers);
     builder_.Build(world_.scene(), view, out);
     if (field) field->RestoreFaded();
-    if (const UiCanvas* canvas = canvas_.get(); canvas && canvas->node()->activeSelf()) drawer_.Draw(*canvas, view, out);
+    if (const UiCanvas* canvas = canvas_.get(); canvas && canvas->node()->activeSelf())
+        drawer_.Draw(*canvas, view, out);
 }
 
 }  // namespace cascade

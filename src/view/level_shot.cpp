@@ -1,7 +1,9 @@
 #include "view/level_shot.h"
 
 #include "rules/level_rule.h"
+#include "rules/rule_services.h"
 #include "ui/question.h"
+#include "ui/toolkit/ui_controls.h"
 #include "ui/ui_assistant.h"
 #include "view/interface_view.h"
 
@@ -19,13 +21,13 @@
 #include "content/slot_piece.h"
 #include "core/content.h"
 #include "field/field_assistant.h"
+#include "field/game_camera.h"
 #include "field/slot.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
 #include "rules/level_rule.h"
-#include "field/game_camera.h"
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
@@ -56,15 +58,16 @@ LevelShot::LevelShot(const ShotOptions& options) : options_(options), atlas_(art
     worldOptions.WithName("Screenshot").WithSeed(options.seed).WithStore(std::move(store));
     world_ = std::make_unique<GameWorld>(worldOptions);
     world_->sessions().save_sessions = false;
-    view_ = std::make_unique<GameView>(*world_, atlas_,
-                                       Vector2{static_cast<float>(options.width), static_cast<float>(options.height)});
+    view_ = std::make_unique<GameView>(
+        *world_, atlas_, Vector2{static_cast<float>(options.width), static_cast<float>(options.height)});
     view_->SetTextMeasure(*renderer_);
     interface_ = std::make_unique<InterfaceView>(*world_, atlas_, "Field");
     interface_->SetTextMeasure(*renderer_);
     view_->SkipInScene(interface_->root());
     // Nobody answers in a picture: every question (the automatic player's first) takes its last
     // answer, as a game without a question panel does.
-    Question::autoAnswer() = [](const std::string&, const std::string&, const std::vector<std::string>& answers) {
+    Question::autoAnswer() = [](const std::string&, const std::string&,
+                                const std::vector<std::string>& answers) {
         return std::optional<int>(static_cast<int>(answers.size()) - 1);
     };
     LevelStart start = StartLevel(*world_, options.level);
@@ -150,6 +153,23 @@ bool LevelShot::ShowPage(const std::string& page, std::string& error) {
         for (int frame = 0; frame < 120 && UIAssistant::IsAnimation(); ++frame) PlayOn(1, false);
         return true;
     }
+    if (page == "Leave") {
+        // The pause's own leave button asks, as a player's press does; the question is left open.
+        ui->ShowPage("Pause", true);
+        PlayOn(1, false);  // the buttons listen from their first frame on
+        Node* leave = interface_->root()->Find("Pause/Box/Leave");
+        UiButton* button = leave ? leave->GetPart<UiButton>() : nullptr;
+        if (!button) {
+            error = "the pause has no leave button";
+            return false;
+        }
+        Question::autoAnswer() = nullptr;
+        button->Click();
+        for (int frame = 0; frame < 120 && (!RuleServices::QuestionWaiting() || UIAssistant::IsAnimation());
+             ++frame)
+            PlayOn(1, false);
+        return true;
+    }
     if (page == "Loading") {
         ui->SetPanelVisible(page, true, true);
         return true;
@@ -232,6 +252,8 @@ bool LevelShot::Stage(std::string& error) {
     return true;
 }
 
-int LevelShot::drawCalls() const { return renderer_->lastDrawCalls(); }
+int LevelShot::drawCalls() const {
+    return renderer_->lastDrawCalls();
+}
 
 }  // namespace cascade

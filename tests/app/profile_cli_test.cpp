@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "core/json.h"
+#include "platform/prefs/profile_lock.h"
 #include "platform/prefs/sqlite_store.h"
 #include "profile/current_user.h"
 #include "profile/user_utils.h"
@@ -94,6 +100,60 @@ TEST_F(ProfileCli, ResetWithYesDoesNotAsk) {
     EXPECT_EQ(Cascade(Profile() + "show").out.find("lives: 5 of 5") != std::string::npos, true);
 }
 
+// The names and bytes of every file in `dir`.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        out[entry.path().filename()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+TEST_F(ProfileCli, ShowChangesNothingInTheFolderWhateverItFinds) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"sound", [](const fs::path&) {}, 0, "checksum: holds"},
+        {"empty (0 bytes)", [](const fs::path& f) { std::ofstream(f, std::ios::trunc).flush(); }, 0,
+         "checksum: nothing stored yet"},
+        {"wrong checksum",
+         [](const fs::path& f) { SqliteStore(f).SetString(UserUtils::userCheckSumKey, "1"); }, 3,
+         "checksum: DAMAGED"},
+        {"no database", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << std::string(300, 'x'); },
+         3, "store: DAMAGED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.make(dir / "prefs.sqlite");
+        const auto before = Files(dir);
+        for (const char* json : {"", " --json"}) {
+            const CliRun run = Cascade(Profile() + "show" + json);
+            EXPECT_EQ(run.code, c.code) << run.out;
+            if (!*json) {
+                EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+            }
+            // A backup in the copy is no backup: the log must not say that one was kept.
+            EXPECT_EQ(run.out.find("is kept under the key"), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("kept as"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(Files(dir), before) << "the folder is as it was";
+    }
+}
+
+TEST_F(ProfileCli, CheckLeavesAProfileInUseAlone) {
+    const std::optional<ProfileLock> lock = ProfileLock::TryAcquire(dir);
+    ASSERT_TRUE(lock);
+    const CliRun run = Cascade("--profile " + dir.string() + " check");
+    EXPECT_EQ(run.code, 4) << run.out;
+    EXPECT_NE(run.out.find("in use by process " + std::to_string(::getpid())), std::string::npos) << run.out;
+    EXPECT_FALSE(SqliteStore(dir / "prefs.sqlite").HasKey("launches"));
+}
+
 TEST(TimeCli, PrintsTheServersTimeAndTheOffset) {
     testing::LoopbackTimeServer server(testing::Reply::Good);
     const CliRun run = Cascade("time --server " + server.address());
@@ -118,6 +178,28 @@ TEST(TimeCli, TriesTheNextServerAndFailsClearlyWhenNoneAnswers) {
 
     run = Cascade("time --server host:notaport");
     EXPECT_EQ(run.code, 2) << run.out;
+}
+
+TEST(TimeCli, RefusesUnsynchronisedAndImplausibleAnswersAndReadsTheNextEra) {
+    struct Case {
+        testing::Reply reply;
+        std::uint32_t seconds;
+        int code;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {testing::Reply::LeapAlarm, testing::kSeconds, 1, "leap indicator 3"},
+        {testing::Reply::Stratum16, testing::kSeconds, 1, "stratum 16"},
+        {testing::Reply::Good, 2'208'988'800u, 1, "2106-02-07 06:28:16Z"},  // a clock reset to 1970
+        {testing::Reply::Good, 86'400u, 0, "server time: 2036-02-08 06:28:16Z"},
+        {testing::Reply::MalformedThenGood, testing::kSeconds, 0, "server time: 2030-01-01 00:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        testing::LoopbackTimeServer server(c.reply, c.seconds);
+        const CliRun run = Cascade("time --timeout 300 --server " + server.address());
+        EXPECT_EQ(run.code, c.code) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace

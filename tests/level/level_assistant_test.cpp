@@ -11,6 +11,7 @@
 #include "level/level_test_support.h"
 #include "platform/log.h"
 #include "platform/resources/resources.h"
+#include "rules/rule_services.h"
 
 namespace cascade {
 namespace {
@@ -223,6 +224,25 @@ TEST_F(LevelAssistantTest, SelectDesignIsIgnoredWhileTheInterfaceAnimates) {
     EXPECT_EQ(draws, 0);
     EXPECT_EQ(LevelDesign::selected(), nullptr);
     EXPECT_EQ(assistant->GetDesign(1), header);
+}
+
+TEST_F(LevelAssistantTest, SelectDesignAsksTheInterfaceItselfWhenNoMapInstalledAHook) {
+    // No map displayer: nobody set the list's own hook, only the interface says a panel animates.
+    assistant->loadLevelLowData(kList, "list");
+    Write("Levels/level_1.xml", DesignText(33));
+    ASSERT_FALSE(LevelAssistant::hooks().isInterfaceAnimating);
+    int draws = 0;
+    LevelAssistant::hooks().drawRandomSeed = [&] { ++draws; };
+    bool animating = true;
+    RuleServices::hooks().interfaceAnimating = [&] { return animating; };
+    EXPECT_EQ(LevelAssistant::SelectDesign(1, true), "");
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(LevelDesign::selected(), nullptr);
+    animating = false;
+    EXPECT_EQ(LevelAssistant::SelectDesign(1, true), LevelAssistant::pageLevelSelected)
+        << "once it has stopped";
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(LevelDesign::selected(), assistant->GetDesign(1));
 }
 
 TEST_F(LevelAssistantTest, SavedListReadsBackAndUpdateNumbersRenumbers) {

@@ -4,12 +4,13 @@
 #include <set>
 
 #include "core/urandom.h"
-#include "physics_fixture.h"
 #include "level/level_design.h"
 #include "physics/chips_provider.h"
 #include "physics/slot_generator.h"
 #include "physics/slot_generator_extended.h"
+#include "physics_fixture.h"
 #include "platform/scene/part_class.h"
+#include "support/level_text.h"
 
 namespace cascade::testing {
 namespace {
@@ -273,6 +274,54 @@ TEST_F(GenerationTest, LevelFileFormOfAGeneratorRoundTrips) {
     SlotGenerator::WriteLevelContent(GeneratorRecord(), plain.append_child("c"));
     EXPECT_FALSE(plain.document_element().child("charge"));
 }
+
+struct GeneratorFormCase {
+    const char* name;
+    const char* content;  // the generator's "c" element in the level file
+};
+
+class GeneratorFormCases : public GenerationTest, public ::testing::WithParamInterface<GeneratorFormCase> {};
+
+TEST_P(GeneratorFormCases, BothLevelFileFormsOfTheParametersGiveTheSameGenerator) {
+    AddPrototype<ProbabilityKind>("Stone");
+    AddPrototype<ConditionKind>("Ingredient");
+    LevelSpec spec;
+    const std::string text = LevelText(spec.WithSlots(SlotText(0, 3, GetParam().content)));
+    const LevelDesign design = LevelDesign::LoadFromText(text, "generator forms");
+    ASSERT_EQ(design.slots.size(), 1u);
+    const SlotContent* record = design.slots.front().GetSlotContent("SlotGenerator");
+    ASSERT_NE(record, nullptr);
+    const LevelParameter* probability = record->FindParameterByName("probability_Stone");
+    ASSERT_NE(probability, nullptr) << "the probability was read";
+    EXPECT_EQ(probability->Float, 0.25f);
+
+    Build({"G"});
+    SlotGenerator* generator = StartGenerator(At(0, 0), *record);
+    EXPECT_EQ(SlotGenerator::probabilityPrefabs()[0].second->GetMask({0, 0}), 0.25f);
+    EXPECT_TRUE(SlotGenerator::conditionPrefabs()[0].second->GetMask({0, 0}));
+    EXPECT_EQ(generator->charge,
+              (std::vector<ItemColor>{ItemColor::Red, ItemColor::Yellow, ItemColor::Yellow}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GeneratorFormCases,
+    ::testing::Values(
+        GeneratorFormCase{
+            "parameters",
+            R"(<c name="SlotGenerator" type="2"><p name="probability_Stone" value="0.25" color="100"/>)"
+            R"(<p name="condition_Ingredient" value="1"/><p name="charge">0;3;3</p></c>)"},
+        GeneratorFormCase{"elements", R"(<c name="SlotGenerator" type="2"><probability_Stone value="0.25"/>)"
+                                      R"(<condition_Ingredient value="1"/><charge>0;3;3</charge></c>)"},
+        GeneratorFormCase{
+            "both",
+            R"(<c name="SlotGenerator" type="2"><p name="probability_Stone" value="0.25" color="100"/>)"
+            R"(<condition_Ingredient value="1"/><charge>0;3;3</charge></c>)"},
+        // Where both forms name one parameter, the element (read last) wins.
+        GeneratorFormCase{"element_over_parameter",
+                          R"(<c name="SlotGenerator" type="2"><p name="probability_Stone" value="0.5"/>)"
+                          R"(<probability_Stone value="0.25"/><p name="condition_Ingredient" value="1"/>)"
+                          R"(<p name="charge">0;3;3</p></c>)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GenerationTest, GeneratorWritesNothingToTheSessionSave) {
     Build({"G"});

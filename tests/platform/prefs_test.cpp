@@ -245,15 +245,11 @@ TEST_F(SqliteStoreTest, CreatesMissingDirectories) {
 }
 
 TEST_F(SqliteStoreTest, OpenErrorsNameTheFile) {
-    const fs::path notDatabase = directory_.path() / "notes.txt";
-    std::ofstream(notDatabase) << "This is a text file, long enough to fill a database header, "
-                                  "so SQLite must refuse it rather than take it for an empty file.";
     const fs::path aFile = directory_.path() / "file";
     std::ofstream(aFile) << "x";
     const fs::path cases[] = {
-        directory_.path(),              // a directory
-        notDatabase,                    // not an SQLite file
-        aFile / kPreferenceFileName,    // its directory cannot be made: a file is in the way
+        directory_.path(),            // a directory
+        aFile / kPreferenceFileName,  // its directory cannot be made: a file is in the way
     };
     for (const fs::path& path : cases) {
         SCOPED_TRACE(path.string());
@@ -293,6 +289,179 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsKeptAsideAndReported) {
     EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
     EXPECT_EQ(SqliteStore(File()).GetInt("FirstPass"), 1);
     EXPECT_TRUE(WarningsDuring([&] { SqliteStore again(File()); }).empty()) << "a store with data is no empty file";
+}
+
+// Lines of `level` the store logs while `run` runs.
+std::vector<std::string> LinesDuring(LogLevel wanted, const std::function<void()>& run) {
+    std::vector<std::string> lines;
+    const int id = Log::AddCallback([&](LogLevel level, std::string_view line) {
+        if (level == wanted) lines.emplace_back(line);
+    });
+    run();
+    Log::RemoveCallback(id);
+    return lines;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files beside `file` whose names start with its own and `infix`.
+std::vector<fs::path> Beside(const fs::path& file, const std::string& infix) {
+    std::vector<fs::path> out;
+    const std::string prefix = file.filename().string() + infix;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+    return out;
+}
+
+// A store of a few hundred keys, so that its file spans many pages; its bytes.
+std::string SoundStoreBytes(const fs::path& file) {
+    {
+        SqliteStore store(file);
+        for (int i = 0; i < 300; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    }
+    return Bytes(file);
+}
+
+TEST_F(SqliteStoreTest, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
+    const struct {
+        const char* name;
+        std::function<std::string(const fs::path&)> damage;  // writes the file, gives its bytes
+    } cases[] = {
+        {"text",
+         [](const fs::path& f) {
+             const std::string text =
+                 "This is a text file, long enough to fill a database header, so SQLite must "
+                 "refuse it rather than take it for an empty file.";
+             std::ofstream(f, std::ios::binary) << text;
+             return text;
+         }},
+        {"truncated",
+         [](const fs::path& f) {
+             const std::string whole = SoundStoreBytes(f);
+             const std::string half = whole.substr(0, whole.size() / 2);
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << half;
+             return half;
+         }},
+        {"garbage after the header",
+         [](const fs::path& f) {
+             std::string bytes = SoundStoreBytes(f);
+             for (std::size_t i = 100; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
+             return bytes;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory directory;
+        const fs::path file = directory.path() / kPreferenceFileName;
+        const std::string damaged = c.damage(file);
+        std::vector<std::string> errors = LinesDuring(LogLevel::Error, [&] {
+            SqliteStore store(file);
+            EXPECT_FALSE(store.HasKey("key1"));
+            store.SetInt("FirstPass", 1);
+        });
+        const std::vector<fs::path> aside = Beside(file, ".damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Bytes(aside[0]), damaged) << "kept as it was";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("the file is damaged"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+        errors = LinesDuring(LogLevel::Error, [&] { EXPECT_EQ(SqliteStore(file).GetInt("FirstPass"), 1); });
+        EXPECT_TRUE(errors.empty()) << "the fresh file is sound: " << errors.front();
+    }
+}
+
+TEST_F(SqliteStoreTest, AFullDiskKeepsTheWritesForTheNextFlush) {
+    SqliteStore store(File());
+    store.SetString("small", "before");
+    ASSERT_TRUE(store.Flush());
+    store.LimitPagesForTesting(4);
+    int committed = 0;
+    store.AfterCommit([&] { ++committed; });
+    store.SetString("small", "after");
+    store.SetString("big", std::string(64 * 1024, 'x'));
+    store.DeleteKey("gone");
+    std::vector<std::string> errors = LinesDuring(LogLevel::Error, [&] { EXPECT_FALSE(store.Flush()); });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("database or disk is full"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("try again at the next save"), std::string::npos) << errors[0];
+    EXPECT_EQ(committed, 0) << "nothing was committed";
+    // The game reads what it wrote; the file still holds the last commit, all of it.
+    EXPECT_EQ(store.GetString("small"), "after");
+    EXPECT_EQ(store.GetString("big")->size(), 64u * 1024);
+    EXPECT_EQ(SqliteStore(File(), SqliteStore::Access::ReadOnly).GetString("small"), "before");
+    EXPECT_FALSE(SqliteStore(File(), SqliteStore::Access::ReadOnly).HasKey("big"));
+    EXPECT_FALSE(store.Flush()) << "still full";
+    EXPECT_EQ(committed, 0);
+
+    store.LimitPagesForTesting(1'000'000);
+    store.SetInt("later", 3);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(committed, 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(committed, 1) << "an action runs once";
+    SqliteStore reopened(File(), SqliteStore::Access::ReadOnly);
+    ExpectHolds(reopened, {{"small", "after", {}, {}}, {"later", {}, 3, {}}});
+    EXPECT_EQ(reopened.GetString("big")->size(), 64u * 1024);
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyChangesNothingOnDisk) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool opens;
+        std::optional<int64_t> firstPass;
+    } cases[] = {
+        {"sound", [](const fs::path& f) { SqliteStore(f).SetInt("FirstPass", 1); }, true, 1},
+        {"empty (0 bytes)", [](const fs::path& f) { std::ofstream(f).flush(); }, true, std::nullopt},
+        {"a database without the table",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE other (x)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true, std::nullopt},
+        {"text", [](const fs::path& f) { std::ofstream(f) << std::string(200, 't'); }, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory directory;
+        const fs::path file = directory.path() / kPreferenceFileName;
+        c.make(file);
+        const std::string bytes = Bytes(file);
+        if (c.opens) {
+            SqliteStore store(file, SqliteStore::Access::ReadOnly);
+            EXPECT_EQ(store.GetInt("FirstPass"), c.firstPass);
+        } else {
+            EXPECT_THROW(SqliteStore(file, SqliteStore::Access::ReadOnly), PreferenceStoreError);
+        }
+        EXPECT_EQ(Bytes(file), bytes);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory.path()))
+            names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{std::string(kPreferenceFileName)})
+            << "nothing made beside it";
+    }
+}
+
+TEST_F(SqliteStoreTest, AMemoryStoreRunsItsAfterCommitActionsAtEachFlush) {
+    MemoryStore store;
+    std::vector<int> order;
+    store.AfterCommit([&] { order.push_back(1); });
+    store.AfterCommit([&] {
+        order.push_back(2);
+        store.AfterCommit([&] { order.push_back(3); });  // waits for the next flush
+    });
+    EXPECT_TRUE(order.empty());
+    store.Flush();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    store.Flush();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(SqliteStoreTest, ANumberKeyHoldingTextIsReported) {

@@ -1,7 +1,7 @@
 // Nothing is lost: a stand-in game (tests/helpers/profile_writer) streams profile and session writes
 // and is killed at random moments; every restart finds the last write it reported or the one after,
-// whole, with the session of the same write — never a new profile, never a damaged one. And a second
-// game on a profile in use is turned away.
+// whole, with the session of the same write — never a new profile, never a damaged one. A level's end
+// killed before its commit reports nothing. And a second game on a profile in use is turned away.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,10 +13,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "ads/analytics.h"
+#include "ads/json_lines_analytics.h"
+#include "platform/prefs/sqlite_store.h"
+#include "platform/services/event_line_file.h"
+#include "profile/current_user.h"
+#include "rules/rule_services.h"
+#include "session/game_world.h"
 
 namespace {
 
@@ -140,6 +149,87 @@ TEST(NothingLost, EveryRestartAfterAKillFindsThePreviousOrTheNewProfileWhole) {
     }
     EXPECT_GE(kills, 200);
     EXPECT_GT(confirmed, 200);  // the games got real work done between kills
+    fs::remove_all(dir);
+}
+
+// The store of a game killed inside its next flush, before anything of it is committed.
+class KilledAtFlush final : public cascade::SqliteStore {
+public:
+    using SqliteStore::SqliteStore;
+    bool armed = false;
+    bool Flush() override {
+        if (armed) ::raise(SIGKILL);
+        return SqliteStore::Flush();
+    }
+};
+
+// Counts the lines of `file` naming `event`.
+int EventsIn(const fs::path& file, const std::string& event) {
+    std::ifstream in(file);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"event\":\"" + event + "\"") != std::string::npos) ++count;
+    return count;
+}
+
+TEST(NothingLost, AfterKillsTheAnalyticsNeverReportMoreLevelEndsThanTheProfileHolds) {
+    const fs::path dir = FreshDirectory("ends");
+    std::mt19937 random(777);
+    std::uniform_int_distribution<int> delay(0, 25);
+    int kills = 0;
+    long sessions = 0;
+    for (int run = 0; run < 120; ++run) {
+        // Counted before the next game starts: once it has said what it loaded it plays on and may
+        // already have stored and reported another end.
+        const int reported = EventsIn(dir / "analytics.jsonl", "Level Session Complete");
+        Child child = Spawn({CASCADE_PROFILE_WRITER, dir.string(), "--ends"});
+        while (!child.HasLine() && child.Read(5000)) {
+        }
+        ASSERT_TRUE(child.HasLine()) << "run " << run << " said nothing";
+        sessions = std::stol(child.FirstLine().substr(std::string("loaded ").size()));
+        ASSERT_LE(reported, sessions) << "run " << run << ": an end reported that the profile does not hold";
+        ASSERT_GE(reported, sessions - kills) << "run " << run << ": more ends lost than kills";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay(random));
+        while (std::chrono::steady_clock::now() < until) child.Read(1);
+        child.KillAndWait();
+        ++kills;
+    }
+    EXPECT_GT(sessions, 100) << "the games got real work done between kills";
+    fs::remove_all(dir);
+}
+
+TEST(NothingLost, ALevelEndKilledBeforeItsCommitIsNeitherStoredNorReported) {
+    using namespace cascade;
+    const fs::path dir = FreshDirectory("end");
+    const fs::path events = dir / "analytics.jsonl";
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "whole");
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            auto store = std::make_shared<KilledAtFlush>(dir / "prefs.sqlite");
+            GameWorld world(GameWorld::Options().WithName("End").WithContent("<content/>").WithStore(store));
+            PlumoAnalytics::AddIntegration(
+                std::make_shared<JsonLinesAnalytics>(std::make_shared<EventLineFile>(events)));
+            store->armed = killed;
+            RuleServices::SessionEnd end;
+            end.level = 1;  // a loss: a life and the level's end
+            RuleServices::OnSessionEnded(end);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status), killed);
+        const int played = [&] {
+            auto store = std::make_shared<SqliteStore>(dir / "prefs.sqlite");
+            GameWorld world(
+                GameWorld::Options().WithName("Check").WithContent("<content/>").WithStore(store));
+            return CurrentUser::main()->sessionCount;
+        }();
+        EXPECT_EQ(played, killed ? 0 : 1);
+        EXPECT_EQ(EventsIn(events, "Level Session Failed"), played) << "the analytics agree with the profile";
+        EXPECT_EQ(EventsIn(events, "Item Count Changed"), played);
+    }
     fs::remove_all(dir);
 }
 

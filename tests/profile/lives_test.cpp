@@ -5,6 +5,8 @@
 #include "profile/life_system_task.h"
 #include "profile/true_time.h"
 #include "profile_fixture.h"
+#include "ui/language_selector.h"
+#include "ui/localization_assistant.h"
 
 namespace cascade {
 namespace {
@@ -50,7 +52,8 @@ TEST_F(Lives, TimeWhileTheGameWasClosedIsCreditedUpToTheCeiling) {
         const DateTime refillStarted = *lives().nextLifeTime - kPeriod;
         game.Stop();
 
-        const DateTime reopened = refillStarted + std::chrono::duration_cast<TimeSpan>(kPeriod * c.periodsClosed);
+        const DateTime reopened =
+            refillStarted + std::chrono::duration_cast<TimeSpan>(kPeriod * c.periodsClosed);
         StartAt(reopened);
         game.Frames(1);
         EXPECT_EQ(user()[ItemID::life], c.livesAfter) << c.periodsClosed;
@@ -144,7 +147,49 @@ TEST_F(Lives, TheReturnRemindersArePlannedAtStart) {
     StartAt(TestNow());
     ASSERT_EQ(game.notifications->plans.count("IMissYou1"), 1u);
     EXPECT_EQ(game.notifications->plans.at("IMissYou1").delay, std::chrono::hours(72));
-    EXPECT_EQ(game.notifications->plans.at("IMissYou3").delay, std::chrono::hours(72) + std::chrono::seconds(24));
+    EXPECT_EQ(game.notifications->plans.at("IMissYou3").delay,
+              std::chrono::hours(72) + std::chrono::seconds(24));
+}
+
+TEST_F(Lives, TheNotificationsSpeakThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* livesTitle;
+        const char* reminderTitle;
+        const char* firstReminder;
+    };
+    for (const Case& c :
+         {Case{"English", "Your lives are full", "The chips miss you", "Your next level is waiting."},
+          Case{"German", "Deine Leben sind voll", "Die Steine vermissen dich",
+               "Dein nächstes Level wartet."}}) {
+        SCOPED_TRACE(c.language);
+        game.store->DeleteAll();
+        game.notifications->plans.clear();
+        game.store->SetString("Language", c.language);
+        StartAt(TestNow());
+        user().Set(ItemID::life, 3);
+        game.Frames(61);
+        ASSERT_EQ(game.notifications->plans.count("Lives"), 1u);
+        EXPECT_EQ(game.notifications->plans.at("Lives").title, c.livesTitle);
+        for (const char* name : {"IMissYou1", "IMissYou2", "IMissYou3"}) {
+            ASSERT_EQ(game.notifications->plans.count(name), 1u) << name;
+            const auto& plan = game.notifications->plans.at(name);
+            EXPECT_EQ(plan.title, c.reminderTitle) << name;
+            // Every reminder has a text of its own, never its key.
+            EXPECT_EQ(plan.message.find("notifications/"), std::string::npos) << name << ": " << plan.message;
+        }
+        EXPECT_EQ(game.notifications->plans.at("IMissYou1").message, c.firstReminder);
+        EXPECT_NE(game.notifications->plans.at("IMissYou2").message,
+                  game.notifications->plans.at("IMissYou3").message);
+        if (std::string(c.language) == "German") {
+            // A language chosen in play re-plans what is planned, in the new language.
+            SelectLanguage(+1);
+            ASSERT_EQ(LocalizationAssistant::main()->current_language, SystemLanguage::English);
+            EXPECT_EQ(game.notifications->plans.at("Lives").title, "Your lives are full");
+            EXPECT_EQ(game.notifications->plans.at("IMissYou3").title, "The chips miss you");
+        }
+        game.Stop();
+    }
 }
 
 }  // namespace

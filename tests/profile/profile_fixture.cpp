@@ -11,6 +11,7 @@ void ProfileGame::Start(std::optional<DateTime> knownTime) {
     GameWorld::Options options;
     options.WithName("Profile").WithStore(store);
     options.timeSource = time;
+    options.fixedClock = !steadyClock;
     options.notifications = notifications;
     world = std::make_unique<GameWorld>(options);
     PlumoAnalytics::AddIntegration(analytics);

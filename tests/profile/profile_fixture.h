@@ -42,8 +42,10 @@ public:
     // The running query ends with this time (or, with none, as a failure).
     void Answer(std::optional<DateTime> time) {
         Result r;
-        if (time) r.time = std::chrono::time_point_cast<std::chrono::system_clock::duration>(*time);
-        else r.errors.push_back("no server");
+        if (time)
+            r.time = std::chrono::time_point_cast<std::chrono::system_clock::duration>(*time);
+        else
+            r.errors.push_back("no server");
         reply = r;
     }
 
@@ -59,10 +61,11 @@ public:
     struct Plan {
         std::chrono::milliseconds delay;
         std::string title;
+        std::string message;
     };
     void Schedule(const std::string& name, std::chrono::milliseconds delay, const std::string& title,
-                  const std::string&) override {
-        plans[name] = {delay, title};
+                  const std::string& message) override {
+        plans[name] = {delay, title, message};
     }
     void Cancel(const std::string& name) override {
         plans.erase(name);
@@ -98,7 +101,9 @@ public:
 };
 
 // 2030-01-01 00:00 UTC: a trusted time far from the machine's own clock.
-inline DateTime TestNow() { return DateTimes::FromTicks(640'522'368'000'000'000); }
+inline DateTime TestNow() {
+    return DateTimes::FromTicks(640'522'368'000'000'000);
+}
 
 struct ProfileGame {
     std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
@@ -107,6 +112,8 @@ struct ProfileGame {
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::unique_ptr<GameWorld> world;
     FixedClock clock;
+    // As the window's games: the trusted clock counts the steady clock, not the frames' time.
+    bool steadyClock = false;
 
     // A game on the shipped data and this store; with `knownTime` the trusted time is known from its
     // first frame on.

@@ -56,7 +56,8 @@ TEST_F(TrueTimeTest, AFailedQueryIsRetriedOnlyAfterThePause) {
     EXPECT_EQ(game.time->starts, 1);
     game.Frames(65);
     EXPECT_EQ(game.time->starts, 2);
-    EXPECT_FALSE(TrueTime::IsKnown());
+    // Meanwhile the clock counts the running time, and says so.
+    EXPECT_TRUE(TrueTime::IsCounted());
 }
 
 TEST_F(TrueTimeTest, ATaskScheduledBeforeTheTimeIsKnownStartsWhenItBecomesKnown) {

@@ -28,7 +28,8 @@ using render::Shader;
 
 render::Atlas SmallAtlas() {
     std::vector<render::AtlasPicture> pictures;
-    for (const char* name : {"a", "b", "c"}) pictures.push_back({name, render::Image(8, 8, {255, 255, 255, 255})});
+    for (const char* name : {"a", "b", "c"})
+        pictures.push_back({name, render::Image(8, 8, {255, 255, 255, 255})});
     return render::PackAtlas(std::move(pictures));
 }
 
@@ -86,12 +87,12 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenTreeAndMergesNeighboursOfOneTextur
         int texts = 0;
     };
     const std::vector<Expected> expected = {
-        {Shader::Atlas, 6, 0, 0},     // "b"
-        {Shader::Surface, 3, 0, 5},   // the mesh, a different shader
-        {Shader::Atlas, 6, 0, 9},     // "a" of order 9
-        {Shader::Text, 0, 1, 0, 2},   // the two neighbouring texts in one call
-        {Shader::Atlas, 12, 2, 0},    // "a" and "c" merged
-        {Shader::Text, 0, 2, 1, 1},   // a text after pictures starts a call of its own
+        {Shader::Atlas, 6, 0, 0},    // "b"
+        {Shader::Surface, 3, 0, 5},  // the mesh, a different shader
+        {Shader::Atlas, 6, 0, 9},    // "a" of order 9
+        {Shader::Text, 0, 1, 0, 2},  // the two neighbouring texts in one call
+        {Shader::Atlas, 12, 2, 0},   // "a" and "c" merged
+        {Shader::Text, 0, 2, 1, 1},  // a text after pictures starts a call of its own
     };
     ASSERT_EQ(list.calls.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -114,6 +115,56 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenTreeAndMergesNeighboursOfOneTextur
         next += call.indexCount;
     }
     EXPECT_EQ(next, list.indices.size());
+}
+
+TEST_F(DrawListTest, AClippedSubtreeCutsItsLowerLayersOnlyAndSplitsCallsByClip) {
+    Node* field = scene.CreateNode("Field");
+    const auto under = [&](const char* picture, int layer, int order) {
+        Sprite* sprite = AddSprite(scene, picture, layer, order);
+        sprite->node()->SetParent(field);
+        return sprite;
+    };
+    under("a", 0, 0);
+    AddSprite(scene, "b", 0, 1);  // outside the subtree
+    under("c", 0, 2);
+    under("a", 2, 0);
+    under("b", 3, 0);  // above the clipped layers (a piece flying off)
+    auto* label = scene.CreateNode("Label")->AddPart<WorldText>();
+    label->node()->SetParent(field);
+    label->text = "1";
+    label->sortingLayerID = 2;
+    label->sortingOrder = 1;
+    const render::ClipRect window{true, 0, 300, 500, 400};
+
+    render::DrawListBuilder builder(atlas);
+    builder.ClipSubtree(field, window, 2);
+    DrawList list;
+    builder.Build(scene, view, list);
+    struct Expected {
+        std::uint32_t indices;
+        bool clipped;
+        int texts = 0;
+    };
+    const std::vector<Expected> expected = {
+        {6, true},     // "a" under the field
+        {6, false},    // "b" outside it: a call of its own
+        {12, true},    // "c" and the chip of layer 2 share the clipped call
+        {0, true, 1},  // the label, clipped too
+        {6, false},    // layer 3 is not cut
+    };
+    ASSERT_EQ(list.calls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.calls[i].indexCount, expected[i].indices);
+        EXPECT_EQ(list.calls[i].clip, expected[i].clipped ? window : render::ClipRect{});
+        EXPECT_EQ(list.calls[i].textCount, expected[i].texts);
+    }
+
+    // A disabled clip draws the subtree everywhere again: pictures of one texture merge as before.
+    builder.ClipSubtree(field, render::ClipRect{}, 2);
+    builder.Build(scene, view, list);
+    for (const render::DrawCall& call : list.calls) EXPECT_FALSE(call.clip.enabled);
+    EXPECT_EQ(list.calls.size(), 3u);
 }
 
 TEST_F(DrawListTest, SkipsInactiveDisabledTransparentUnknownAndOffScreenSprites) {

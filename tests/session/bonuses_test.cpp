@@ -3,6 +3,7 @@
 // blast clears stays empty.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/object_tag.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/routine_host.h"
+#include "rules/match_three_swap_rule.h"
 #include "session/bonuses.h"
 #include "support/field_fixture.h"
 
@@ -40,10 +42,12 @@ constexpr const char* kBonusContent = R"x(<content>
   <prototype name="Airstrike3"><part class="AirstrikeBonus" bombsCount="3" rocketEffect="Rocket"/></prototype>
   <prototype name="Airstrike10"><part class="AirstrikeBonus" bombsCount="10" rocketEffect="Rocket"/></prototype>
   <prototype name="StubRule"><part class="StubRule"/></prototype>
+  <prototype name="SwapRule"><part class="MatchThreeSwapRule"/></prototype>
+  <prototype name="AutoPlay"><part class="AutoPlayBonus"/></prototype>
 </content>)x";
 
 // Rows top first: R G B Y plain chips, I an ice blocker with nothing under it, . no slot.
-std::string RowsText(const std::vector<std::string>& rows) {
+std::string RowsText(const std::vector<std::string>& rows, const char* rule = "StubRule") {
     const int h = static_cast<int>(rows.size());
     int w = 0;
     std::string slots;
@@ -58,7 +62,7 @@ std::string RowsText(const std::vector<std::string>& rows) {
         }
     }
     LevelSpec spec;
-    spec.type = "StubRule";
+    spec.type = rule;
     return LevelText(spec.WithSize("(" + std::to_string(w) + ", " + std::to_string(h) + ")").WithSlots(slots));
 }
 
@@ -71,8 +75,8 @@ protected:
         });
     }
 
-    void BuildRows(const std::vector<std::string>& rows, int moves) {
-        Build(RowsText(rows));
+    void BuildRows(const std::vector<std::string>& rows, int moves, const char* rule = "StubRule") {
+        Build(RowsText(rows, rule));
         session->SetMove(moves);
     }
     template <typename T>
@@ -220,6 +224,48 @@ INSTANTIATE_TEST_SUITE_P(
                       AirstrikeCase{"no_moves", "Airstrike10", 0, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StrikeAreaCase {
+    const char* name;
+    int2 at;
+    int cells;  // the struck slot and its neighbours in all eight directions, where there are slots
+};
+
+class StrikeAreaCases : public BonusFixture, public ::testing::WithParamInterface<StrikeAreaCase> {};
+
+TEST_P(StrikeAreaCases, AStrikeHitsItsSlotAndTheEightAroundIt) {
+    const StrikeAreaCase& c = GetParam();
+    BuildRows({"RGBRG", "GBRGB", "BRGBR", "RGBRG", "GBRGB"}, 1);
+    std::vector<std::vector<int2>> groups;
+    Project::onHitSolution().AddListener([&](const HitContext& context) {
+        std::vector<int2> cells;
+        for (const Slot* s : context.slots()) cells.push_back(s->position);
+        groups.push_back(cells);
+    });
+    ++rule->matchDate;  // a new match step, so the chips of the field can be hit
+    AirstrikeBonus::Hit(At(c.at.x, c.at.y));
+    ASSERT_EQ(groups.size(), 1u) << "one context for the whole strike";
+    std::set<std::pair<int, int>> struck;
+    for (const int2 p : groups.front()) {
+        EXPECT_LE(std::abs(p.x - c.at.x), 1) << p.x << "," << p.y;
+        EXPECT_LE(std::abs(p.y - c.at.y), 1) << p.x << "," << p.y;
+        struck.insert({p.x, p.y});
+    }
+    EXPECT_EQ(static_cast<int>(struck.size()), c.cells);
+    EXPECT_EQ(static_cast<int>(groups.front().size()), c.cells) << "each slot once";
+    for (Slot* s : Slot::all()) {
+        const bool inArea = struck.count({s->position.x, s->position.y}) > 0;
+        ASSERT_NE(s->chip(), nullptr);
+        EXPECT_EQ(s->chip()->destroying(), inArea) << s->position.x << "," << s->position.y;
+    }
+    EXPECT_EQ(session->GetMovesCount(), 0) << "a strike spends a move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrikeAreaCases,
+                         ::testing::Values(StrikeAreaCase{"middle", {2, 2}, 9},
+                                           StrikeAreaCase{"edge", {2, 0}, 6},
+                                           StrikeAreaCase{"corner", {4, 4}, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BonusFixture, AirStrikesLandInTheOrderOfXPlusYAndHoldGravityUntilThen) {
     BuildRows({"RGB", "GBR", "BRG"}, 9);
     std::vector<int2> order;
@@ -280,6 +326,27 @@ TEST_F(BonusFixture, AStrikeWhoseSlotIsGoneOrThatFindsNoMoveLeftLandsHarmlessly)
     EXPECT_EQ(session->GetMovesCount(), 0) << "never below none";
     EXPECT_TRUE(bonus->IsComplete());
     EXPECT_TRUE(ILiveContent::GetAll<RocketEffect>().empty());
+}
+
+// Automatic-play bonus ----------------------------------------------------------------------------
+
+TEST_F(BonusFixture, RefusedAutomaticSwapsTryAgainAFrameLaterAndAtLengthSpendTheMoveForItsPoints) {
+    // The session is not playing, so the swap rule refuses every swap the bonus asks for.
+    BuildRows({"RRGR", "GBYB"}, 2, "SwapRule");
+    ASSERT_FALSE(dynamic_cast<MatchThreeSwapRule*>(rule)->FindMoves().empty()) << "the field has a move";
+    auto* bonus = MakeBonus<AutoPlayBonus>("AutoPlay");
+    ASSERT_NE(bonus, nullptr);
+    int runs = 0;
+    while (!bonus->IsComplete() && runs < 1000) {
+        const std::int64_t frame = scene.time().frameCount;
+        ASSERT_TRUE(RunOnce(*bonus));
+        ++runs;
+        ASSERT_GT(scene.time().frameCount, frame) << "run " << runs << " tried again in the frame it began";
+    }
+    EXPECT_EQ(runs, 2 * AutoPlayBonus::kMaxRefusals) << "each move is spent after a bounded run of refusals";
+    EXPECT_EQ(session->GetMovesCount(), 0);
+    EXPECT_EQ(session->GetScore(), 2 * 10) << "ten points for each move spent without a swap";
+    EXPECT_EQ(session->swapEvent, 0);
 }
 
 }  // namespace

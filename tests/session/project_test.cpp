@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 #include "platform/random.h"
 #include "platform/scene/scene.h"
 #include "session/game_world.h"
@@ -22,6 +26,69 @@ TEST(Project, ClearDelegatesLeavesNoListenerOfTheSession) {
     Project::onSlotContentDestroyed().Invoke(nullptr);
     Project::onPlayingModeChanged().Invoke(PlayingMode::Wait);
     EXPECT_EQ(heard, 1);
+}
+
+// Every event of Project, by name; a new event must be added here too (the size check says so).
+struct EventRow {
+    const char* name;
+    std::function<int()> add;  // adds a listener that does nothing, gives its id
+    std::function<std::size_t()> count;
+    std::function<void(int)> remove;
+    std::size_t size;
+};
+
+template <typename E>
+EventRow Row(const char* name, E Project::Events::*event) {
+    return {name, [event] { return (Project::events().*event).AddListener([](auto&&...) {}); },
+            [event] { return (Project::events().*event).listenerCount(); },
+            [event](int id) { (Project::events().*event).RemoveListener(id); }, sizeof(E)};
+}
+
+std::vector<EventRow> EventTable() {
+    return {Row("onReleaseStack", &Project::Events::onReleaseStack),
+            Row("onStartFillingStack", &Project::Events::onStartFillingStack),
+            Row("onSlotContentDestroyed", &Project::Events::onSlotContentDestroyed),
+            Row("onSomeContentDestroyed", &Project::Events::onSomeContentDestroyed),
+            Row("onSlotContentPrepareToDestroy", &Project::Events::onSlotContentPrepareToDestroy),
+            Row("onChipCrush", &Project::Events::onChipCrush),
+            Row("onStartWaitingNextMove", &Project::Events::onStartWaitingNextMove),
+            Row("onLevelCreate", &Project::Events::onLevelCreate),
+            Row("onLevelStart", &Project::Events::onLevelStart),
+            Row("onLevelComplete", &Project::Events::onLevelComplete),
+            Row("onLevelEnd", &Project::Events::onLevelEnd),
+            Row("onLevelFailed", &Project::Events::onLevelFailed),
+            Row("onLevelClose", &Project::Events::onLevelClose),
+            Row("onAllTargetsIsReached", &Project::Events::onAllTargetsIsReached),
+            Row("onScoreChanged", &Project::Events::onScoreChanged),
+            Row("onReachedTheStar", &Project::Events::onReachedTheStar),
+            Row("onSuperMatch", &Project::Events::onSuperMatch),
+            Row("onStackCountChanged", &Project::Events::onStackCountChanged),
+            Row("onSwapSuccess", &Project::Events::onSwapSuccess),
+            Row("onHitSolution", &Project::Events::onHitSolution),
+            Row("onPlayingModeChanged", &Project::Events::onPlayingModeChanged)};
+}
+
+TEST(Project, ClearDelegatesClearsEveryEvent) {
+    Scene scene;
+    const std::vector<EventRow> table = EventTable();
+    std::size_t size = 0;
+    for (const EventRow& row : table) size += row.size;
+    ASSERT_EQ(size, sizeof(Project::Events)) << "an event of Project is missing from this table";
+
+    std::vector<int> before;
+    for (const EventRow& row : table) {
+        before.push_back(row.add());
+        ASSERT_EQ(row.count(), 1u) << row.name;
+    }
+    Project::ClearDelegates();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const EventRow& row = table[i];
+        EXPECT_EQ(row.count(), 0u) << row.name << " kept a listener of the session";
+        // A piece that outlives the clear removes its old id: that must not take a newer listener.
+        row.add();
+        row.remove(before[i]);
+        EXPECT_EQ(row.count(), 1u) << row.name << ": an id from before the clear removed a newer listener";
+    }
 }
 
 TEST(Project, ListenersRunInOrderAndMayRemoveThemselves) {

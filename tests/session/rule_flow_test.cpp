@@ -21,6 +21,7 @@
 #include "session/project.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "support/level_text.h"
 
 namespace cascade {
 namespace {
@@ -152,6 +153,61 @@ TEST_F(RuleFlow, TheAutomaticBonusPlaysEveryMoveItIsGiven) {
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.back(), PlayingMode::YouWin);
     }
+}
+
+TEST_F(RuleFlow, TheAutomaticBonusSpendsEveryMoveThoughItsFirstPickIsRefused) {
+    // A 6 x 6 field of plain chips whose goal is reached with 8 moves left (10 designed, cut to four
+    // fifths). When the bonus begins, the chip of the move it would take first has just been hit, as
+    // the last blast of a cascade leaves one: that swap is refused, and the bonus must go on with
+    // another move rather than give up on the moves left.
+    GameWorld game(GameWorld::Options().WithName("Bonus").WithSeed(5));
+    Node* prototype = game.content().AddPrototype(std::make_unique<Node>("Reached"));
+    prototype->AddPart<ReachedGoal>();
+    game.content().Initialize();
+    std::string slots;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) slots += testing::ChipSlot(x, y);
+    testing::LevelSpec spec;
+    spec.type = "MatchThreeSwapRule";
+    LevelDesign design = LevelDesign::LoadFromText(testing::LevelText(
+        spec.WithSize("(6, 6)").WithSlots(slots).WithGoals(testing::GoalRecord("Reached", {}))));
+    design.movesCount = 10;
+    design.bonus = Content::GetPrefab<CompleteBonus>("AutoPlayBonus");
+    ASSERT_TRUE(design.bonus);
+    auto played = std::make_shared<SessionInfo>(design);
+    game.sessions().StartSession(played, 0);
+    ASSERT_EQ(played->GetMovesCount(), 8);
+    auto* swapRule = dynamic_cast<MatchThreeSwapRule*>(played->rule.get());
+    ASSERT_NE(swapRule, nullptr);
+
+    int movesAtBonus = -1;
+    int swapsAtBonus = -1;
+    bool pickHit = false;
+    std::vector<PlayingMode> seen;
+    Project::onPlayingModeChanged().AddListener([&](PlayingMode m) {
+        seen.push_back(m);
+        if (m != PlayingMode::Bonus) return;
+        movesAtBonus = played->GetMovesCount();
+        swapsAtBonus = played->swapEvent;
+        const std::vector<Move> moves = swapRule->FindMoves();
+        const Move* best = nullptr;
+        for (const Move& move : moves)
+            if (!best || move.potencial > best->potencial) best = &move;
+        if (!best) return;
+        if (Slot* slot = Slot::HasSlot(best->from); slot && slot->chip()) {
+            slot->chip()->StartDestroying();
+            pickHit = slot->chip()->destroying();
+        }
+    });
+    FixedClock steps;
+    ASSERT_TRUE(game.scene().RunUntil([&] { return !played->rule || !played->rule->sessionRunning(); },
+                                      60 * 600, steps));
+    ASSERT_TRUE(pickHit) << "the bonus's first pick was hit as it began";
+    EXPECT_EQ(movesAtBonus, 8);
+    EXPECT_GE(played->swapEvent - swapsAtBonus, 4) << "two moves a swap: the bonus's and the swap's own";
+    EXPECT_EQ(played->GetMovesCount(), 0) << "every move is spent";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), PlayingMode::YouWin);
 }
 
 TEST_F(RuleFlow, TheBombAndAirStrikeBonusesSpendEveryMoveOnPointsBeforeTheWin) {

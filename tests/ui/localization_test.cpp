@@ -11,9 +11,10 @@
 #include "level/level_design.h"
 #include "platform/log.h"
 #include "platform/prefs/memory_store.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/world_text.h"
 #include "platform/scene/node.h"
-#include "platform/prefs/preferences.h"
+#include "profile/profile_assistant.h"
 #include "rules/level_rule.h"
 #include "rules/match_three_swap_rule.h"
 #include "rules/rule_services.h"
@@ -26,8 +27,8 @@
 #include "ui/localization_assistant.h"
 #include "ui/toolkit/ui_text.h"
 #include "ui/ui_assistant.h"
-#include "view/interface_view.h"
 #include "view/game_view.h"
+#include "view/interface_view.h"
 #include "view/level_start.h"
 
 namespace cascade {
@@ -82,14 +83,14 @@ TEST(LocalizationChoice, StoredThenDeviceThenEnglishThenFirstListed) {
         SystemLanguage current;
     };
     const Case cases[] = {
-        {"Both", std::nullopt, "German", SystemLanguage::German},     // first start: the device's language
-        {"Both", std::nullopt, "French", SystemLanguage::English},    // not listed, English is
+        {"Both", std::nullopt, "German", SystemLanguage::German},   // first start: the device's language
+        {"Both", std::nullopt, "French", SystemLanguage::English},  // not listed, English is
         {"Both", std::nullopt, "Unknown", SystemLanguage::English},
         {"GermanRussian", std::nullopt, "French", SystemLanguage::German},  // neither: the first listed
-        {"Both", "German", "English", SystemLanguage::German},        // the player's choice wins
-        {"Both", "Russian", "German", SystemLanguage::English},       // stored but no longer listed
+        {"Both", "German", "English", SystemLanguage::German},              // the player's choice wins
+        {"Both", "Russian", "German", SystemLanguage::English},             // stored but no longer listed
         {"GermanOnly", "Russian", "English", SystemLanguage::German},
-        {"Both", "Klingon", "German", SystemLanguage::English},       // a stored name that is no language
+        {"Both", "Klingon", "German", SystemLanguage::English},          // a stored name that is no language
         {"Defaulted", std::nullopt, "English", SystemLanguage::German},  // the default, not the device
     };
     for (const Case& c : cases) {
@@ -99,18 +100,21 @@ TEST(LocalizationChoice, StoredThenDeviceThenEnglishThenFirstListed) {
         EXPECT_EQ(LocalizationAssistant::main(), nullptr);  // a world without the shipped prototype has none
         const std::string device = c.device;
         LocalizationAssistant::systemLanguage() = [device] { return device; };
-        auto* assistant = world.scene().Instantiate(*Content::GetPrefab(c.prototype))->GetPart<LocalizationAssistant>();
+        auto* assistant =
+            world.scene().Instantiate(*Content::GetPrefab(c.prototype))->GetPart<LocalizationAssistant>();
         ASSERT_EQ(LocalizationAssistant::main(), assistant);
         EXPECT_EQ(assistant->current_language, c.current);
         // The language in use is what the store keeps.
-        EXPECT_EQ(store->GetString(LocalizationAssistant::kLanguageKey), std::string(LanguageName(c.current)));
+        EXPECT_EQ(store->GetString(LocalizationAssistant::kLanguageKey),
+                  std::string(LanguageName(c.current)));
         EXPECT_FALSE(assistant->phrases.empty());
     }
 }
 
 TEST(LocalizationChoice, TheSelectorStepsThroughTheListAndWrapsBothWays) {
     GameWorld world(testing::TestWorld(kAssistantContent).WithStore(StoreWithLanguage("English")));
-    auto* assistant = world.scene().Instantiate(*Content::GetPrefab("Both"))->GetPart<LocalizationAssistant>();
+    auto* assistant =
+        world.scene().Instantiate(*Content::GetPrefab("Both"))->GetPart<LocalizationAssistant>();
     EXPECT_EQ(SelectLanguage(+1), SystemLanguage::German);
     EXPECT_EQ(LocalizationAssistant::Get("hud/moves"), "Züge");
     EXPECT_EQ(assistant->current_language, SystemLanguage::German);
@@ -174,9 +178,17 @@ TEST(Phrases, EveryShippedLanguageHasEveryEnglishKeyWithTheSamePlaceholders) {
     const LocalizationAssistant::PhraseTable english = LocalizationAssistant::Load(SystemLanguage::English);
     ASSERT_GT(english.size(), 20u);
     // The keys the game's code asks for.
-    std::vector<std::string> used = {"hud/moves", "hud/score", "hud/level", "hud/goal-done", "result/won/title",
-                                     "result/lost/title", "result/next", "result/retry"};
+    std::vector<std::string> used = {"hud/moves",        "hud/score",         "hud/level",   "hud/goal-done",
+                                     "result/won/title", "result/lost/title", "result/next", "result/retry"};
     for (const std::string& key : MatchThreeSwapRule().RequriedLocalizationKeys()) used.push_back(key);
+    // The notifications' keys; "{0}" is the reminder's number, 1 to 3.
+    for (const std::string& key : ProfileAssistant::RequriedLocalizationKeys()) {
+        const std::size_t mask = key.find("{0}");
+        if (mask == std::string::npos)
+            used.push_back(key);
+        else
+            for (const char* n : {"1", "2", "3"}) used.push_back(std::string(key).replace(mask, 3, n));
+    }
     for (const std::string& key : used) EXPECT_EQ(english.count(key), 1u) << key;
 
     for (SystemLanguage language : {SystemLanguage::German}) {
@@ -191,7 +203,8 @@ TEST(Phrases, EveryShippedLanguageHasEveryEnglishKeyWithTheSamePlaceholders) {
             EXPECT_FALSE(found->second.empty()) << key;
             EXPECT_EQ(Placeholders(found->second), Placeholders(text)) << key;
         }
-        for (const auto& [key, text] : other) EXPECT_EQ(english.count(key), 1u) << "a key English has not: " << key;
+        for (const auto& [key, text] : other)
+            EXPECT_EQ(english.count(key), 1u) << "a key English has not: " << key;
     }
 }
 
@@ -203,7 +216,8 @@ protected:
     // and set their own.
     Labels() : WorldFixture(ShippedWorld("English")) { LabelSources::Of() = LabelSources{}; }
 
-    DynamicLabel* MakeLabel(const std::string& text, std::vector<DynamicLabel::Mask> masks, bool localized = false) {
+    DynamicLabel* MakeLabel(const std::string& text, std::vector<DynamicLabel::Mask> masks,
+                            bool localized = false) {
         Node* node = scene.CreateNode("Label");
         node->SetActive(false);
         node->AddPart<WorldText>();
@@ -272,18 +286,25 @@ TEST_F(Labels, EveryPlaceholderKindIsFilledWithItsLiveValue) {
     sources.lifeTimer = [] { return FormatTimerSpan(100 * 3600 + 5 * 60 + 9.7); };
     sources.dailySpinTimer = [] { return FormatTimerSpan(59); };
     const Case profiled[] = {
-        {"BestScore", "900"},          {"LifesCount", "4"},          {"ExtraLifesCount", "0"},
-        {"Curent User Level", "12"},   {"LifeTimer", "100:05:09"},   {"DailySpinTimer", "00:00:59"},
+        {"BestScore", "900"},
+        {"LifesCount", "4"},
+        {"ExtraLifesCount", "0"},
+        {"Curent User Level", "12"},
+        {"LifeTimer", "100:05:09"},
+        {"DailySpinTimer", "00:00:59"},
         {"RewardedSpinTimer", "NO ADS"},
     };
-    for (const Case& c : profiled) EXPECT_EQ(Shown(MakeLabel("{v}", {{"v", c.word, false}})), c.expected) << c.word;
+    for (const Case& c : profiled)
+        EXPECT_EQ(Shown(MakeLabel("{v}", {{"v", c.word, false}})), c.expected) << c.word;
 
     // Item placeholders name the item inside their key.
     const Case items[] = {
-        {"item:coin", "250"}, {"item:coin7", "250"}, {"item:gem", "{WrongKey}"},
+        {"item:coin", "250"}, {"item:coin7", "250"},   {"item:gem", "{WrongKey}"},
         {"coin", "{N/A}"},    {"items:coin", "{N/A}"}, {"item:", "{N/A}"},
     };
-    for (const Case& c : items) EXPECT_EQ(Shown(MakeLabel("{" + std::string(c.word) + "}", {{c.word, "", true}})), c.expected) << c.word;
+    for (const Case& c : items)
+        EXPECT_EQ(Shown(MakeLabel("{" + std::string(c.word) + "}", {{c.word, "", true}})), c.expected)
+            << c.word;
 
     // A localized template, its masks in order; an unknown word leaves the shown text as it was.
     DynamicLabel* level = MakeLabel("hud/level", {{"level", "CurrentLevel", false}}, true);
@@ -386,7 +407,8 @@ TEST(ExtraMovesOffer, PriceAndCountAreFilledInThePhrasesOfTheLanguage) {
     };
     const Case cases[] = {
         {"English", "No more moves", "Watch a short video and get 5 more moves!", "+5 moves", "Give up"},
-        {"German", "Keine Züge mehr", "Sieh dir ein kurzes Video an und erhalte 5 weitere Züge!", "+5 Züge", "Aufgeben"},
+        {"German", "Keine Züge mehr", "Sieh dir ein kurzes Video an und erhalte 5 weitere Züge!", "+5 Züge",
+         "Aufgeben"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

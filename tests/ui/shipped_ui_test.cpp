@@ -1,6 +1,7 @@
 // The interface as shipped in data/content/ui.xml.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/resources/resources.h"
 #include "support/world_fixture.h"
 #include "ui/question.h"
+#include "ui/toolkit/rect_transform.h"
+#include "ui/toolkit/ui_controls.h"
+#include "ui/toolkit/ui_image.h"
 #include "ui/ui_assistant.h"
 
 namespace cascade {
@@ -36,9 +40,9 @@ protected:
 
 TEST_F(ShippedUi, EveryPageTheGameShowsByNameExistsAndShowsItsOwnPanel) {
     EXPECT_EQ(ui->GetCurrentPage()->name, "LevelList");
-    for (const char* name : {"LevelList", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Field", "BoostersMenu",
-                             "YouWin", "YouLose", "TargetIsReached", "Store", "PigInAPoke", "PigInAPoke_1",
-                             "PigInAPoke_2", "Tornado", "Pause", "Settings"}) {
+    for (const char* name : {"LevelList", "LevelSelectedPopup", "NotEnoughLifes", "MoreLevels", "Field",
+                             "BoostersMenu", "YouWin", "YouLose", "TargetIsReached", "Store", "PigInAPoke",
+                             "PigInAPoke_1", "PigInAPoke_2", "Tornado", "Pause", "Settings"}) {
         const UIAssistant::Page* page = ui->FindPage(name);
         ASSERT_NE(page, nullptr) << name;
         ui->ShowPage(name, true);
@@ -52,15 +56,40 @@ TEST_F(ShippedUi, EveryPageTheGameShowsByNameExistsAndShowsItsOwnPanel) {
     }
 }
 
+TEST_F(ShippedUi, TheMusicSwitchesLookOffWhenOff) {
+    for (const char* path : {"Settings/Box/Music", "Pause/Box/Music"}) {
+        SCOPED_TRACE(path);
+        Node* node = ui->node()->Find(path);
+        ASSERT_NE(node, nullptr);
+        UiToggle* toggle = node->GetPart<UiToggle>();
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_TRUE(toggle->target);
+        ASSERT_TRUE(toggle->knob);
+        const auto looks = [&](bool on) {
+            toggle->SetIsOn(on);
+            return std::pair{toggle->target->color, toggle->knob->anchorMin.x};
+        };
+        const auto [onColor, onKnob] = looks(true);
+        const auto [offColor, offKnob] = looks(false);
+        EXPECT_GT(onKnob, offKnob) << "the knob stands right when on";
+        // On is green; off has no hue of its own and is darker.
+        EXPECT_GT(onColor.g - std::max(onColor.r, onColor.b), 0.2f);
+        EXPECT_LT(
+            std::max({offColor.r, offColor.g, offColor.b}) - std::min({offColor.r, offColor.g, offColor.b}),
+            0.1f);
+        EXPECT_LT(offColor.g, onColor.g - 0.2f);
+    }
+}
+
 TEST_F(ShippedUi, TagsThatCodeReads) {
     struct Case {
         const char* page;
         const char* tag;
         bool has;
     };
-    for (const Case& c : {Case{"Field", "SOUNDTRACK", true}, Case{"YouWin", "ADS", true}, Case{"YouLose", "ADS", true},
-                          Case{"LevelList", "POPUP", true}, Case{"Field", "ADS", false},
-                          Case{"LevelList", "SOUNDTRACK", false}}) {
+    for (const Case& c : {Case{"Field", "SOUNDTRACK", true}, Case{"YouWin", "ADS", true},
+                          Case{"YouLose", "ADS", true}, Case{"LevelList", "POPUP", true},
+                          Case{"Field", "ADS", false}, Case{"LevelList", "SOUNDTRACK", false}}) {
         EXPECT_EQ(ui->FindPage(c.page)->HasTag(c.tag), c.has) << c.page << " " << c.tag;
     }
 }

@@ -92,7 +92,9 @@ protected:
         view.pixels = pixels;
         canvas->LayOut(view);
     }
-    RectTransform* Rt(const std::string& path) const { return canvas->node()->Find(path)->GetPart<RectTransform>(); }
+    RectTransform* Rt(const std::string& path) const {
+        return canvas->node()->Find(path)->GetPart<RectTransform>();
+    }
     Vector2 Centre(const std::string& path) const {
         const Rect& r = Rt(path)->rect;
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -260,12 +262,15 @@ TEST(UiTextFit, AWrappedTextBreaksAtSpacesBeforeItShrinks) {
         std::vector<std::string> shown;
         for (const auto& run : runs) shown.push_back(run.text);
         EXPECT_EQ(shown, c.lines);
-        if (c.size > 0.0f) EXPECT_FLOAT_EQ(text.fittedSize(), c.size);
-        else EXPECT_LT(text.fittedSize(), 60.0f);
+        if (c.size > 0.0f)
+            EXPECT_FLOAT_EQ(text.fittedSize(), c.size);
+        else
+            EXPECT_LT(text.fittedSize(), 60.0f);
         EXPECT_FALSE(text.overflowed());
         EXPECT_LE(text.usedWidth(), box.width + 0.01f);
         EXPECT_LE(text.usedHeight(), box.height + 0.01f);
-        for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_LT(runs[i].at.y, runs[i - 1].at.y) << "lines run downwards";
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            EXPECT_LT(runs[i].at.y, runs[i - 1].at.y) << "lines run downwards";
     }
     // Runs of other sizes wrap with their words and keep their size.
     UiText mixed;
@@ -359,7 +364,8 @@ TEST_F(ToolkitTest, APressGoesToTheTopmostButtonOnly) {
     EXPECT_EQ(back, 0);
     EXPECT_FALSE(frontButton->pressed());
     // Only the uncovered part of the back button reaches it.
-    Press({{Rt("Bar/Back")->rect.x + 30, Centre("Bar/Back").y}, {Rt("Bar/Back")->rect.x + 30, Centre("Bar/Back").y}});
+    Press({{Rt("Bar/Back")->rect.x + 30, Centre("Bar/Back").y},
+           {Rt("Bar/Back")->rect.x + 30, Centre("Bar/Back").y}});
     EXPECT_EQ(back, 1);
     // A press that slides off the button and is let go elsewhere clicks nothing.
     Press({overlap, Centre("Centre")});
@@ -389,13 +395,18 @@ TEST_F(ToolkitTest, ASliderFollowsThePointerAndAToggleFlips) {
     UiToggle* toggle = Rt("Toggle")->GetPart<UiToggle>();
     std::vector<bool> states;
     toggle->onValueChanged().AddListener([&](bool on) { states.push_back(on); });
+    const UiImage* pill = Rt("Toggle")->GetPart<UiImage>();
+    EXPECT_EQ(pill->color, toggle->offColor) << "off, the switch is greyed";
     Press({Centre("Toggle"), Centre("Toggle")});
     EXPECT_TRUE(toggle->isOn);
     EXPECT_TRUE(canvas->node()->Find("Toggle/On")->activeSelf());
     EXPECT_FLOAT_EQ(Rt("Toggle/Knob")->anchorMin.x, 1.0f);
+    EXPECT_EQ(pill->color, (Color{1.0f, 1.0f, 1.0f, 1.0f})) << "on, it has its authored colour";
     Press({Centre("Toggle"), Centre("Toggle")});
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
     EXPECT_FALSE(canvas->node()->Find("Toggle/On")->activeSelf());
+    EXPECT_FLOAT_EQ(Rt("Toggle/Knob")->anchorMin.x, 0.0f);
+    EXPECT_EQ(pill->color, toggle->offColor);
 }
 
 TEST_F(ToolkitTest, AScrollAreaGlidesSlowsStopsAndNeverPassesItsEnds) {

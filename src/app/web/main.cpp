@@ -5,8 +5,8 @@
 // The page passes its address's settings as environment variables (web/pre.js): CASCADE_LEVEL (the
 // level to start on; without it the session saved in the profile resumes, when there is one, else the
 // level map opens),
-// CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything), CASCADE_REPORT (the board
-// report of app/web/board_report.h, for the browser test) and CASCADE_BENCH (instead of the game, the
+// CASCADE_SEED (every game's seed), CASCADE_VERBOSE (log everything), CASCADE_REPORT (the board and
+// screen reports of app/web/board_report.h, for the browser test) and CASCADE_BENCH (instead of the game, the
 // cascade benchmark of app/web/cascade_bench.h over that many frames, or its default when empty) and
 // CASCADE_LANG (the language of the texts by code or name, kept as the player's choice).
 #include <charconv>
@@ -24,6 +24,7 @@
 #include "app/window_game.h"
 #include "platform/log.h"
 #include "platform/prefs/profile_store.h"
+#include "platform/services/network_time.h"
 #include "platform/services/notification_service.h"
 #include "platform/resources/resources.h"
 #include "platform/window/frame_loop.h"
@@ -89,9 +90,16 @@ int main() {
         options.level = *level;
     else
         options.resumeSavedSession = true;
-    if (std::getenv("CASCADE_REPORT")) options.onWaitingForMove = ReportBoard;
+    if (std::getenv("CASCADE_REPORT")) {
+        options.onWaitingForMove = ReportBoard;
+        options.onFrameShown = [last = std::string()](const FrameShown& frame) mutable {
+            ReportScreen(frame, last);
+        };
+    }
     options.seed = NumberFromEnvironment<std::uint64_t>("CASCADE_SEED");
-    // A page has no network time (no UDP) and no notification service but the log.
+    // A page sends no UDP: its trusted time is its own host's clock (the Date of an uncached request
+    // to the page's address). It has no notification service but the log.
+    options.timeSource = std::make_shared<PageDateTimeSource>();
     options.notifications = MakeDesktopNotifications();
 
     // Made in the first frame, so an error opening the profile or the window reaches the page the way

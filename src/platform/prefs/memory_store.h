@@ -15,7 +15,10 @@ class MemoryStore final : public PreferenceStore {
 public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override { values_.clear(); }
-    void Flush() override {}  // nothing to make permanent
+    bool Flush() override {  // nothing to make permanent
+        RunAfterCommit();
+        return true;
+    }
 
 protected:
     std::optional<PreferenceValue> Read(std::string_view key) const override;

@@ -36,4 +36,11 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
     return GetFloat(key).value_or(fallback);
 }
 
+void PreferenceStore::RunAfterCommit() {
+    // An action may write again or queue another; those wait for the next commit.
+    std::vector<std::function<void()>> due;
+    due.swap(afterCommit_);
+    for (const auto& action : due) action();
+}
+
 }  // namespace cascade

@@ -28,9 +28,10 @@ public:
         }
     }
 
-    void Flush() override {
-        SqliteStore::Flush();
+    bool Flush() override {
+        const bool committed = SqliteStore::Flush();
         EM_ASM({ if (Module["saveProfile"]) Module["saveProfile"](); });
+        return committed;
     }
 };
 

@@ -33,7 +33,8 @@ std::uint32_t PackBlended(Color c, float additive) {
     const float a = std::clamp(c.a, 0.0f, 1.0f);
     const float kept = 1.0f - std::clamp(additive, 0.0f, 1.0f);
     return static_cast<std::uint32_t>(Channel(c.r * a)) | static_cast<std::uint32_t>(Channel(c.g * a)) << 8 |
-           static_cast<std::uint32_t>(Channel(c.b * a)) << 16 | static_cast<std::uint32_t>(Channel(a * kept)) << 24;
+           static_cast<std::uint32_t>(Channel(c.b * a)) << 16 |
+           static_cast<std::uint32_t>(Channel(a * kept)) << 24;
 }
 
 void DrawList::Clear() {
@@ -67,8 +68,8 @@ ClipRect ClipRect::Intersect(const ClipRect& other) const {
 
 bool ClipRect::Contains(Vector2 p) const {
     if (!enabled) return true;
-    return p.x >= static_cast<float>(x) && p.x < static_cast<float>(x + width) && p.y >= static_cast<float>(y) &&
-           p.y < static_cast<float>(y + height);
+    return p.x >= static_cast<float>(x) && p.x < static_cast<float>(x + width) &&
+           p.y >= static_cast<float>(y) && p.y < static_cast<float>(y + height);
 }
 
 namespace {
@@ -76,7 +77,8 @@ namespace {
 DrawCall& AppendedCall(DrawList& list, int texture, const ClipRect& clip) {
     if (!list.calls.empty()) {
         DrawCall& last = list.calls.back();
-        if (last.text < 0 && last.shader == Shader::Atlas && last.texture == texture && last.clip == clip) return last;
+        if (last.text < 0 && last.shader == Shader::Atlas && last.texture == texture && last.clip == clip)
+            return last;
     }
     DrawCall call;
     call.shader = Shader::Atlas;
@@ -89,16 +91,20 @@ DrawCall& AppendedCall(DrawList& list, int texture, const ClipRect& clip) {
 
 }  // namespace
 
-void DrawList::AddQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color, const ClipRect& clip) {
-    const Vector2 uvs[4] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
+void DrawList::AddQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color,
+                       const ClipRect& clip) {
+    const Vector2 uvs[4] = {
+        {region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
     AddQuadUv(corners, uvs, color, clip);
 }
 
-void DrawList::AddQuadUv(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], std::uint32_t color, const ClipRect& clip) {
+void DrawList::AddQuadUv(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], std::uint32_t color,
+                         const ClipRect& clip) {
     if (clip.enabled && (clip.width <= 0 || clip.height <= 0)) return;
     DrawCall& call = AppendedCall(*this, TextureId(kAtlasTexture), clip);
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, 0.0f, 0.0f, color});
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, 0.0f, 0.0f, color});
     for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(base + k);
     call.indexCount += 6;
 }
@@ -130,7 +136,7 @@ void DrawListBuilder::Build(const Scene& scene, const CameraView& view, DrawList
     view_ = view;
     now_ = scene.time().time;
     items_.clear();
-    for (const auto& root : scene.roots()) Collect(*root);
+    for (const auto& root : scene.roots()) Collect(*root, false);
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -144,42 +150,65 @@ void DrawListBuilder::SkipSubtree(const Node* node) {
     if (node) skipped_.emplace_back(const_cast<Node*>(node));
 }
 
-void DrawListBuilder::Collect(const Node& node) {
+void DrawListBuilder::ClipSubtree(const Node* node, const ClipRect& clip, int maxLayer) {
+    clipNode_ = Handle<Node>(const_cast<Node*>(node));
+    clip_ = clip;
+    clipMaxLayer_ = maxLayer;
+}
+
+void DrawListBuilder::Collect(const Node& node, bool inClip) {
     if (!node.activeSelf() || node.isBeingDestroyed()) return;
     for (const Handle<Node>& skipped : skipped_)
         if (skipped.get() == &node) return;
+    inClip = inClip || (clip_.enabled && clipNode_.get() == &node);
+    const auto add = [&](int layer, int order, std::uint8_t kind, const void* part) {
+        const auto sequence = static_cast<std::uint32_t>(items_.size());
+        items_.push_back({layer, order, sequence, kind, inClip && layer <= clipMaxLayer_, part});
+    };
     for (const auto& part : node.parts()) {
         if (!part->enabled()) continue;
-        const auto sequence = static_cast<std::uint32_t>(items_.size());
         if (const auto* sprite = CachedCast<const Sprite>(part.get())) {
-            items_.push_back({sprite->sortingLayerID, sprite->sortingOrder, sequence, kSprite, sprite});
+            add(sprite->sortingLayerID, sprite->sortingOrder, kSprite, sprite);
         } else if (const auto* mesh = CachedCast<const MeshRenderer>(part.get())) {
-            items_.push_back({mesh->sortingLayerID, mesh->sortingOrder, sequence, kMesh, mesh});
+            add(mesh->sortingLayerID, mesh->sortingOrder, kMesh, mesh);
         } else if (const auto* text = CachedCast<const WorldText>(part.get())) {
-            items_.push_back({text->sortingLayerID, text->sortingOrder, sequence, kText, text});
+            add(text->sortingLayerID, text->sortingOrder, kText, text);
         } else if (const auto* emitter = CachedCast<const ParticleSystem>(part.get())) {
-            if (emitter->IsPlaying()) items_.push_back({emitter->sortingLayerID, emitter->sortingOrder, sequence, kParticles, emitter});
+            if (emitter->IsPlaying())
+                add(emitter->sortingLayerID, emitter->sortingOrder, kParticles, emitter);
         } else if (const auto* trail = CachedCast<const TrailRenderer>(part.get())) {
-            if (trail->points().size() >= 2) items_.push_back({trail->sortingLayerID, trail->sortingOrder, sequence, kTrail, trail});
+            if (trail->points().size() >= 2) add(trail->sortingLayerID, trail->sortingOrder, kTrail, trail);
         }
     }
-    for (const auto& child : node.children()) Collect(*child);
+    for (const auto& child : node.children()) Collect(*child, inClip);
 }
 
 void DrawListBuilder::Emit(const Item& item, DrawList& out) {
     switch (item.kind) {
-        case kSprite: EmitSprite(item, out); break;
-        case kMesh: EmitMesh(item, out); break;
-        case kParticles: EmitParticles(item, out); break;
-        case kTrail: EmitTrail(item, out); break;
-        default: EmitText(item, out); break;
+        case kSprite:
+            EmitSprite(item, out);
+            break;
+        case kMesh:
+            EmitMesh(item, out);
+            break;
+        case kParticles:
+            EmitParticles(item, out);
+            break;
+        case kTrail:
+            EmitTrail(item, out);
+            break;
+        default:
+            EmitText(item, out);
+            break;
     }
 }
 
 DrawCall& DrawListBuilder::CallFor(Shader shader, int texture, const Item& item, DrawList& out) {
+    const ClipRect clip = item.clipped ? clip_ : ClipRect{};
     if (!out.calls.empty()) {
         DrawCall& last = out.calls.back();
-        if (last.text < 0 && last.shader == shader && last.texture == texture) return last;
+        if (last.text < 0 && last.shader == shader && last.texture == texture && last.clip == clip)
+            return last;
     }
     DrawCall call;
     call.shader = shader;
@@ -187,6 +216,7 @@ DrawCall& DrawListBuilder::CallFor(Shader shader, int texture, const Item& item,
     call.firstIndex = static_cast<std::uint32_t>(out.indices.size());
     call.layer = item.layer;
     call.order = item.order;
+    call.clip = clip;
     out.calls.push_back(call);
     return out.calls.back();
 }
@@ -228,7 +258,8 @@ void DrawListBuilder::PushQuad(const AtlasRegion& region, const Vector2 (&corner
     // Texture v grows downward from the picture's top row.
     const float us[4] = {region.u0, region.u1, region.u1, region.u0};
     const float vs[4] = {region.v1, region.v1, region.v0, region.v0};
-    for (int i = 0; i < 4; ++i) out.vertices.push_back({corners[i].x, corners[i].y, us[i], vs[i], 0.0f, 0.0f, color});
+    for (int i = 0; i < 4; ++i)
+        out.vertices.push_back({corners[i].x, corners[i].y, us[i], vs[i], 0.0f, 0.0f, color});
     for (std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) out.indices.push_back(base + k);
 }
 
@@ -252,7 +283,8 @@ void DrawListBuilder::EmitParticles(const Item& item, DrawList& out) {
         }
         const Vector2 across{-along.y, along.x};
         const float reach = std::max(hx, hy);
-        if (OffScreen(p.position.x - reach, p.position.x + reach, p.position.y - reach, p.position.y + reach)) return;
+        if (OffScreen(p.position.x - reach, p.position.x + reach, p.position.y - reach, p.position.y + reach))
+            return;
         const Vector2 corners[4] = {
             {p.position.x - along.x * hx - across.x * hy, p.position.y - along.y * hx - across.y * hy},
             {p.position.x + along.x * hx - across.x * hy, p.position.y + along.y * hx - across.y * hy},
@@ -314,7 +346,8 @@ void DrawListBuilder::EmitMesh(const Item& item, DrawList& out) {
     const Mesh& mesh = *filter->mesh;
     const Material* material = renderer.material.get();
     const Shader shader = material && material->name == kSurfaceMaterial ? Shader::Surface : Shader::Atlas;
-    const std::string& texture = material && !material->texture.empty() ? material->texture : std::string(kAtlasTexture);
+    const std::string& texture =
+        material && !material->texture.empty() ? material->texture : std::string(kAtlasTexture);
     DrawCall& call = CallFor(shader, out.TextureId(texture), item, out);
     const cascade::Affine2 world = renderer.node()->localToWorld();
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
@@ -328,7 +361,8 @@ void DrawListBuilder::EmitMesh(const Item& item, DrawList& out) {
     std::uint32_t added = 0;
     for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
         // A triangle naming a missing vertex is skipped rather than read out of bounds.
-        if (mesh.triangles[t] >= count || mesh.triangles[t + 1] >= count || mesh.triangles[t + 2] >= count) continue;
+        if (mesh.triangles[t] >= count || mesh.triangles[t + 1] >= count || mesh.triangles[t + 2] >= count)
+            continue;
         for (std::size_t k = 0; k < 3; ++k) out.indices.push_back(base + mesh.triangles[t + k]);
         added += 3;
     }
@@ -342,9 +376,10 @@ void DrawListBuilder::EmitText(const Item& item, DrawList& out) {
     const float scale = std::fabs(text.node()->lossyScale().y);
     out.texts.push_back({text.text, at.xy(), text.height * scale, text.anchor, text.color, text.bold});
     const int index = static_cast<int>(out.texts.size() - 1);
+    const ClipRect clip = item.clipped ? clip_ : ClipRect{};
     if (!out.calls.empty()) {
         DrawCall& last = out.calls.back();
-        if (last.shader == Shader::Text && last.text + last.textCount == index) {
+        if (last.shader == Shader::Text && last.text + last.textCount == index && last.clip == clip) {
             ++last.textCount;
             return;
         }
@@ -356,6 +391,7 @@ void DrawListBuilder::EmitText(const Item& item, DrawList& out) {
     call.firstIndex = static_cast<std::uint32_t>(out.indices.size());
     call.layer = item.layer;
     call.order = item.order;
+    call.clip = clip;
     out.calls.push_back(call);
 }
 

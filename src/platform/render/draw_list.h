@@ -33,14 +33,14 @@ inline constexpr const char* kAtlasTexture = "atlas";
 
 struct DrawVertex {
     float x = 0.0f, y = 0.0f;
-    float u = 0.0f, v = 0.0f;    // channel 0
-    float u2 = 0.0f, v2 = 0.0f;  // channel 1
+    float u = 0.0f, v = 0.0f;           // channel 0
+    float u2 = 0.0f, v2 = 0.0f;         // channel 1
     std::uint32_t color = 0xffffffffu;  // premultiplied RGBA8, r in the lowest byte
 };
 
 struct DrawText {
     std::string text;
-    Vector2 position;  // the world point the anchor sits on
+    Vector2 position;     // the world point the anchor sits on
     float height = 0.0f;  // world units of a line
     Vector2 anchor;
     Color color;  // straight alpha
@@ -66,7 +66,7 @@ struct DrawCall {
     int texture = -1;  // index into DrawList::textures; -1 for texts
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    int text = -1;  // index into DrawList::texts of a text call's first text
+    int text = -1;      // index into DrawList::texts of a text call's first text
     int textCount = 0;  // texts of a text call: neighbours in drawing order share one call
     int layer = 0;
     int order = 0;
@@ -92,9 +92,11 @@ struct DrawList {
 
     // Drawing appended after the scene's (the interface over the field), merged with the last call
     // when shader, texture and clip agree. Corners go counter-clockwise from the lower-left one.
-    void AddQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color, const ClipRect& clip);
+    void AddQuad(const AtlasRegion& region, const Vector2 (&corners)[4], std::uint32_t color,
+                 const ClipRect& clip);
     // A quad reading an arbitrary part of the atlas: uv per corner.
-    void AddQuadUv(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], std::uint32_t color, const ClipRect& clip);
+    void AddQuadUv(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], std::uint32_t color,
+                   const ClipRect& clip);
     void AddText(DrawText text, const ClipRect& clip);
 };
 
@@ -111,6 +113,10 @@ public:
     void Build(const Scene& scene, const CameraView& view, DrawList& out);
     // A subtree that something else draws (the interface's canvases): its parts are not visited.
     void SkipSubtree(const Node* node);
+    // The parts under `node` on sorting layers up to `maxLayer` draw only inside `clip` (a window of
+    // the scene, such as a deep level's rows in play); one subtree at a time, kept until replaced.
+    // A disabled clip or no node draws them everywhere again.
+    void ClipSubtree(const Node* node, const ClipRect& clip, int maxLayer);
 
 private:
     struct Item {
@@ -118,10 +124,11 @@ private:
         int order;
         std::uint32_t sequence;
         std::uint8_t kind;
+        bool clipped;
         const void* part;
     };
 
-    void Collect(const Node& node);
+    void Collect(const Node& node, bool inClip);
     void Emit(const Item& item, DrawList& out);
     void EmitSprite(const Item& item, DrawList& out);
     void EmitMesh(const Item& item, DrawList& out);
@@ -137,6 +144,9 @@ private:
     const Atlas* atlas_;
     std::vector<Item> items_;
     std::vector<Handle<Node>> skipped_;
+    Handle<Node> clipNode_;
+    ClipRect clip_;
+    int clipMaxLayer_ = 0;
     CameraView view_;
     double now_ = 0.0;
 };

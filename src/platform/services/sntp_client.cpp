@@ -18,6 +18,8 @@ namespace cascade {
 namespace {
 
 constexpr std::uint8_t kClientFirstByte = 0x1B;  // leap 0, version 3, mode 3 (client)
+// 1900-01-01 is 2208988800 seconds before 1970-01-01.
+constexpr std::uint64_t kNtpToUnixSeconds = 2'208'988'800;
 constexpr int kServerMode = 4;
 
 std::uint64_t ReadBigEndian64(const std::uint8_t* p) {
@@ -116,21 +118,30 @@ std::optional<std::uint64_t> SntpAnswerMilliseconds(const std::uint8_t* data, st
         return std::nullopt;
     };
     if (size != kNtpPacketSize) return fail(fmt::format("an answer of {} bytes, not {}", size, kNtpPacketSize));
+    const int leap = data[0] >> 6;
     const int version = (data[0] >> 3) & 0x7;
     const int mode = data[0] & 0x7;
+    const int stratum = data[1];
     if (mode != kServerMode) return fail(fmt::format("an answer in mode {}, not server mode {}", mode, kServerMode));
     if (version != 3 && version != 4) return fail(fmt::format("an answer of NTP version {}, not 3 or 4", version));
-    if (data[1] == 0) return fail("a kiss-of-death answer (stratum 0): the server refuses to give the time");
+    if (stratum == 0) return fail("a kiss-of-death answer (stratum 0): the server refuses to give the time");
+    if (leap == 3) return fail("an answer marked unsynchronised (leap indicator 3)");
+    if (stratum >= 16) return fail(fmt::format("an answer marked unsynchronised (stratum {})", stratum));
     if (ReadBigEndian64(data + 24) != nonce) return fail("an answer that is not to our request (origin stamp differs)");
-    const std::uint64_t seconds = ReadBigEndian32(data + 40);
+    std::uint64_t seconds = ReadBigEndian32(data + 40);
     const std::uint64_t fraction = ReadBigEndian32(data + 44);
     if (seconds == 0 && fraction == 0) return fail("an answer without a transmit time");
-    return seconds * 1000 + (fraction * 1000) / (std::uint64_t{1} << 32);
+    // Seconds below the earliest plausible time's belong to the next era (from 2036-02-07 on).
+    constexpr std::uint64_t kPivot = static_cast<std::uint64_t>(kEarliestNetworkTimeUnix) + kNtpToUnixSeconds;
+    if (seconds < kPivot) seconds += std::uint64_t{1} << 32;
+    const std::uint64_t milliseconds = seconds * 1000 + (fraction * 1000) / (std::uint64_t{1} << 32);
+    std::string why;
+    if (!IsPlausibleNetworkTime(NtpEpochPlus(milliseconds), &why)) return fail("an answer with " + why);
+    return milliseconds;
 }
 
 std::chrono::system_clock::time_point NtpEpochPlus(std::uint64_t milliseconds) {
-    // 1900-01-01 is 2208988800 seconds before 1970-01-01.
-    constexpr std::int64_t kNtpToUnixMs = 2'208'988'800'000;
+    constexpr auto kNtpToUnixMs = static_cast<std::int64_t>(kNtpToUnixSeconds * 1000);
     const auto sinceUnix = std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds) - kNtpToUnixMs);
     return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnix));
 }
@@ -173,10 +184,14 @@ SntpAnswer QuerySntpServer(const TimeServer& server, std::chrono::milliseconds t
         return fail(fmt::format("cannot send the request: {}", std::strerror(errno)));
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string refused;  // why the last datagram was not taken
     for (;;) {
         if (cancel && cancel->load()) return fail("the query was cancelled");
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return fail(fmt::format("no answer within {} ms", timeout.count()));
+        if (left.count() <= 0) {
+            if (refused.empty()) return fail(fmt::format("no answer within {} ms", timeout.count()));
+            return fail(fmt::format("no answer within {} ms; refused {}", timeout.count(), refused));
+        }
         // Short slices, so a cancelled query ends soon.
         pollfd wait{socket.fd(), POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
@@ -186,12 +201,11 @@ SntpAnswer QuerySntpServer(const TimeServer& server, std::chrono::milliseconds t
         std::array<std::uint8_t, 512> answer{};
         const ssize_t got = ::recv(socket.fd(), answer.data(), answer.size(), MSG_TRUNC);
         if (got < 0) return fail(fmt::format("no answer: {}", std::strerror(errno)));
-        std::string why;
         const auto size = static_cast<std::size_t>(got);
-        // MSG_TRUNC gives the datagram's real length; only one of exactly 48 bytes is read.
-        const auto milliseconds = SntpAnswerMilliseconds(answer.data(), size, nonce, &why);
-        if (!milliseconds) return fail(why);
-        return SntpAnswer{NtpEpochPlus(*milliseconds), {}};
+        // MSG_TRUNC gives the datagram's real length; only one of exactly 48 bytes is read. A refused
+        // datagram is no reason to stop listening: the true answer may still come.
+        const auto milliseconds = SntpAnswerMilliseconds(answer.data(), size, nonce, &refused);
+        if (milliseconds) return SntpAnswer{NtpEpochPlus(*milliseconds), {}};
     }
 }
 

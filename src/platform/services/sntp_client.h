@@ -1,6 +1,9 @@
-// A simple network time (SNTP) client over UDP: one 48-byte request to a server, one answer read
-// back within a receive time-out. The answer must be a server's reply to this request (48 bytes,
-// server mode, version 3 or 4, our transmit stamp echoed as its origin), or it is refused.
+// A simple network time (SNTP) client over UDP: one 48-byte request to a server, its answer read
+// back within a receive time-out. The answer must be a synchronised server's reply to this request
+// (48 bytes, server mode, version 3 or 4, leap indicator not 3, stratum 1 to 15, our transmit stamp
+// echoed as its origin) naming a plausible time (platform/services/time_window.h), or it is refused;
+// a refused datagram does not end the wait, so a true answer after a stray or forged one still
+// counts.
 #pragma once
 
 #include <array>
@@ -11,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/services/time_window.h"
 
 namespace cascade {
 
@@ -33,8 +38,10 @@ struct SntpAnswer {
 
 // The request: leap indicator 0, version 3, client mode, and `nonce` as the transmit stamp.
 std::array<std::uint8_t, kNtpPacketSize> SntpRequest(std::uint64_t nonce);
-// Milliseconds since 1900-01-01 of the answer's transmit stamp; nullopt (and why) when the bytes are
-// no reply to a request carrying `nonce`.
+// Milliseconds since 1900-01-01 of the answer's transmit stamp, its 32-bit seconds read in the era
+// that puts them on or after the earliest plausible time (so 2036 and later read right); nullopt
+// (and why) when the bytes are no synchronised reply to a request carrying `nonce`, or the time is
+// implausible.
 std::optional<std::uint64_t> SntpAnswerMilliseconds(const std::uint8_t* data, std::size_t size, std::uint64_t nonce,
                                                     std::string* error);
 // 1900-01-01 00:00 UTC plus the milliseconds.

@@ -34,7 +34,10 @@ void Heart::Refresh() {
     if (!picture || !user) return;
     const LifeSystemTask* task = user->lifeSystem.get();
     const bool full = !task || task->IsFull();
-    color.a = Alpha(number, (*user)[ItemID::life], full, task ? task->GetLifeProgression() : 1.0f);
+    // Without a running refill (the trusted time unknown, or the refill not begun yet) the life on
+    // its way has made no progress.
+    const float progression = task && task->nextLifeTime ? task->GetLifeProgression() : 0.0f;
+    color.a = Alpha(number, (*user)[ItemID::life], full, progression);
     picture->color = color;
 }
 

@@ -26,7 +26,11 @@ CASCADE_REGISTER_PART(UiSlider, Part, [](auto& fields) {
         .Add("handle", &UiSlider::handle);
 })
 CASCADE_REGISTER_PART(UiToggle, Part, [](auto& fields) {
-    fields.Add("isOn", &UiToggle::isOn).Add("graphic", &UiToggle::graphic).Add("knob", &UiToggle::knob);
+    fields.Add("isOn", &UiToggle::isOn)
+        .Add("graphic", &UiToggle::graphic)
+        .Add("knob", &UiToggle::knob)
+        .Add("target", &UiToggle::target)
+        .Add("offColor", &UiToggle::offColor);
 })
 CASCADE_REGISTER_PART(UiScrollArea, Part, [](auto& fields) {
     fields.Add("content", &UiScrollArea::content)
@@ -114,8 +118,15 @@ void UiToggle::SetIsOn(bool on) {
     if (changed) onValueChanged_.Invoke(isOn);
 }
 
+void UiToggle::OnCreate() {
+    if (!target) target = GetPart<UiImage>();
+    if (UiImage* image = target.get()) onColor_ = image->color;
+    Refresh();
+}
+
 void UiToggle::Refresh() {
     if (Node* g = graphic.get(); g && g->activeSelf() != isOn) g->SetActive(isOn);
+    if (UiImage* image = target.get()) image->color = isOn ? onColor_ : offColor;
     if (RectTransform* k = knob.get()) {
         const float x = isOn ? 1.0f : 0.0f;
         k->anchorMin.x = k->anchorMax.x = x;

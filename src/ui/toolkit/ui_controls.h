@@ -4,7 +4,8 @@
 //    shrinks to `pressedScale`), clicks when let go on it. It is IClickable, so ButtonSound clicks.
 //  - UiSlider: a value from `minValue` to `maxValue` following the pointer along its box; `fill`
 //    spans from the left to the value, `handle` sits at it.
-//  - UiToggle: on or off, flipped by a click; `graphic` is shown when on, `knob` slides to the right.
+//  - UiToggle: on or off, flipped by a click; `graphic` is shown when on, `knob` slides to the right,
+//    and its `target` image keeps its authored colour when on and takes `offColor` when off.
 //  - UiScrollArea: drags its `content` and lets it glide on when released (the speed falls by
 //    `decelerationRate` a second until it stops), never past the content's ends; its box clips
 //    what is drawn under it.
@@ -31,7 +32,10 @@ public:
     // `inside`: let go over the element's box.
     virtual void PointerUp(Vector2 point, bool inside) = 0;
     // Whether a drag this far (canvas units) from the press belongs to an enclosing scroll area.
-    virtual bool YieldsDrag(Vector2 moved) const { (void)moved; return false; }
+    virtual bool YieldsDrag(Vector2 moved) const {
+        (void)moved;
+        return false;
+    }
 };
 
 class UiButton : public Part, public IClickable, public IPointerHandler {
@@ -97,6 +101,9 @@ public:
     bool isOn = false;
     Handle<Node> graphic;
     Handle<RectTransform> knob;
+    // The image that shows the state (the toggle's own when unset); off it is greyed.
+    Handle<UiImage> target;
+    Color offColor{0.42f, 0.42f, 0.5f, 1.0f};
 
     Event<bool>& onValueChanged() { return onValueChanged_; }
     Event<>& onClick() override { return onClick_; }
@@ -107,12 +114,13 @@ public:
     void PointerUp(Vector2, bool inside) override;
 
 protected:
-    void OnCreate() override { Refresh(); }
+    void OnCreate() override;
 
 private:
     void Refresh();
     Event<bool> onValueChanged_;
     Event<> onClick_;
+    Color onColor_;
 };
 
 class UiScrollArea : public Part, public IPointerHandler {

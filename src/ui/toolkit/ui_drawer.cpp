@@ -16,23 +16,39 @@ Rect UiDrawer::Placement::Apply(const Rect& r) const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-Vector2 UiDrawer::ToWorld(Vector2 canvasPoint) const { return view_.ScreenToWorld(canvas_->ToScreen(canvasPoint)); }
+Vector2 UiDrawer::ToWorld(Vector2 canvasPoint) const {
+    return view_.ScreenToWorld(canvas_->ToScreen(canvasPoint));
+}
 
 void UiDrawer::Draw(const UiCanvas& canvas, const render::CameraView& view, render::DrawList& out) {
     if (!canvas.node()->activeInHierarchy()) return;
     canvas_ = &canvas;
     view_ = view;
-    Visit(*canvas.node(), Placement{}, render::ClipRect{}, false, out);
-    Visit(*canvas.node(), Placement{}, render::ClipRect{}, true, out);
+    waiting_.clear();
+    Visit(*canvas.node(), Placement{}, render::ClipRect{}, out);
+    FlushTexts(out);
 }
 
-void UiDrawer::Visit(const Node& node, const Placement& placement, const render::ClipRect& clip, bool texts,
+void UiDrawer::FlushTexts(render::DrawList& out) {
+    for (const WaitingText& w : waiting_) DrawText(*w.text, w.layoutBox, w.placement, w.clip, out);
+    waiting_.clear();
+}
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+void UiDrawer::Visit(const Node& node, const Placement& placement, const render::ClipRect& clip,
                      render::DrawList& out) {
     for (const auto& child : node.children()) {
         if (!child->activeSelf() || child->isBeingDestroyed()) continue;
         const RectTransform* rt = child->GetPart<RectTransform>();
         if (!rt) {
-            Visit(*child, placement, clip, texts, out);
+            Visit(*child, placement, clip, out);
             continue;
         }
         Placement here = placement;
@@ -48,15 +64,22 @@ void UiDrawer::Visit(const Node& node, const Placement& placement, const render:
         const Rect box = here.Apply(rt->rect);
         for (const auto& part : child->parts()) {
             if (!part->enabled()) continue;
-            if (!texts) {
-                if (const auto* image = dynamic_cast<const UiImage*>(part.get())) DrawImage(*image, box, clip, out);
+            if (const auto* image = dynamic_cast<const UiImage*>(part.get())) {
+                // A picture over a waiting text comes after it.
+                if (image->color.a > 0.0f &&
+                    std::any_of(waiting_.begin(), waiting_.end(),
+                                [&](const WaitingText& w) { return Overlap(w.covers, box); }))
+                    FlushTexts(out);
+                DrawImage(*image, box, clip, out);
             } else if (auto* text = dynamic_cast<UiText*>(part.get())) {
-                DrawText(*text, rt->rect, here, clip, out);
+                if (!text->text.empty() && text->color.a > 0.0f)
+                    waiting_.push_back({text, rt->rect, here, clip, box});
             }
         }
         render::ClipRect inner = clip;
         if (child->GetPart<UiScrollArea>()) {
-            const Vector2 a = canvas_->ToScreen({box.x, box.y}), b = canvas_->ToScreen({box.x + box.width, box.y + box.height});
+            const Vector2 a = canvas_->ToScreen({box.x, box.y}),
+                          b = canvas_->ToScreen({box.x + box.width, box.y + box.height});
             render::ClipRect own;
             own.enabled = true;
             own.x = static_cast<int>(std::floor(a.x));
@@ -65,11 +88,12 @@ void UiDrawer::Visit(const Node& node, const Placement& placement, const render:
             own.height = static_cast<int>(std::ceil(b.y)) - own.y;
             inner = clip.Intersect(own);
         }
-        Visit(*child, here, inner, texts, out);
+        Visit(*child, here, inner, out);
     }
 }
 
-int UiDrawer::NineSlice(const Rect& box, Vector2 pictureSize, float border, float cornerSize, Slice (&out)[9]) {
+int UiDrawer::NineSlice(const Rect& box, Vector2 pictureSize, float border, float cornerSize,
+                        Slice (&out)[9]) {
     const float corner = cornerSize > 0.0f ? cornerSize : border;
     // A box smaller than two corners shrinks them alike, never overlapping.
     const float cx = std::min(corner, box.width * 0.5f), cy = std::min(corner, box.height * 0.5f);
@@ -91,7 +115,8 @@ int UiDrawer::NineSlice(const Rect& box, Vector2 pictureSize, float border, floa
     return n;
 }
 
-void UiDrawer::DrawImage(const UiImage& image, const Rect& box, const render::ClipRect& clip, render::DrawList& out) {
+void UiDrawer::DrawImage(const UiImage& image, const Rect& box, const render::ClipRect& clip,
+                         render::DrawList& out) {
     if (image.color.a <= 0.0f || box.width <= 0.0f || box.height <= 0.0f) return;
     const render::AtlasRegion* region = atlas_->Find(image.PictureName());
     if (!region) {
@@ -101,18 +126,21 @@ void UiDrawer::DrawImage(const UiImage& image, const Rect& box, const render::Cl
     const std::uint32_t color = render::PackPremultiplied(image.color);
     // Picture fractions (y up) to atlas uv (v grows downward from the picture's top row).
     const auto uv = [region](float fx, float fy) {
-        return Vector2{region->u0 + (region->u1 - region->u0) * fx, region->v1 - (region->v1 - region->v0) * fy};
+        return Vector2{region->u0 + (region->u1 - region->u0) * fx,
+                       region->v1 - (region->v1 - region->v0) * fy};
     };
     const auto quad = [&](const Rect& r, const Rect& f) {
         const Vector2 corners[4] = {ToWorld({r.x, r.y}), ToWorld({r.x + r.width, r.y}),
                                     ToWorld({r.x + r.width, r.y + r.height}), ToWorld({r.x, r.y + r.height})};
-        const Vector2 uvs[4] = {uv(f.x, f.y), uv(f.x + f.width, f.y), uv(f.x + f.width, f.y + f.height), uv(f.x, f.y + f.height)};
+        const Vector2 uvs[4] = {uv(f.x, f.y), uv(f.x + f.width, f.y), uv(f.x + f.width, f.y + f.height),
+                                uv(f.x, f.y + f.height)};
         out.AddQuadUv(corners, uvs, color, clip);
     };
     switch (image.type) {
         case UiImage::Type::Sliced: {
             Slice slices[9];
-            const Vector2 size{static_cast<float>(region->pixels.width), static_cast<float>(region->pixels.height)};
+            const Vector2 size{static_cast<float>(region->pixels.width),
+                               static_cast<float>(region->pixels.height)};
             const int n = NineSlice(box, size, image.border, image.cornerSize, slices);
             for (int i = 0; i < n; ++i) quad(slices[i].box, slices[i].picture);
             break;
@@ -124,7 +152,8 @@ void UiDrawer::DrawImage(const UiImage& image, const Rect& box, const render::Cl
             const float inner = std::clamp(image.fillInner, 0.0f, 0.99f);
             const auto at = [&](float angle, float radius) {
                 // Clockwise from the top: fractions of the picture and canvas points.
-                const float fx = 0.5f + 0.5f * radius * std::sin(angle), fy = 0.5f + 0.5f * radius * std::cos(angle);
+                const float fx = 0.5f + 0.5f * radius * std::sin(angle),
+                            fy = 0.5f + 0.5f * radius * std::cos(angle);
                 return std::pair{Vector2{box.x + box.width * fx, box.y + box.height * fy}, uv(fx, fy)};
             };
             for (int k = 0; k < steps; ++k) {
@@ -140,12 +169,14 @@ void UiDrawer::DrawImage(const UiImage& image, const Rect& box, const render::Cl
             }
             break;
         }
-        default: quad(box, {0.0f, 0.0f, 1.0f, 1.0f}); break;
+        default:
+            quad(box, {0.0f, 0.0f, 1.0f, 1.0f});
+            break;
     }
 }
 
-void UiDrawer::DrawText(UiText& text, const Rect& layoutBox, const Placement& placement, const render::ClipRect& clip,
-                        render::DrawList& out) {
+void UiDrawer::DrawText(UiText& text, const Rect& layoutBox, const Placement& placement,
+                        const render::ClipRect& clip, render::DrawList& out) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
     const float scale = std::min(std::fabs(placement.scale.x), std::fabs(placement.scale.y));
     const float worldPerCanvas = view_.worldPerPixel() * canvas_->scale();
