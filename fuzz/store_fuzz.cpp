@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {"Language",    "Music Volume", "SFX Volume",  "Mute",        "deviceID",
-                                 "currentUser", "currentUser@", "lastSession", "lastSession@"};
+constexpr const char* kKeys[] = {"Language",     "Music Volume", "SFX Volume",   "Mute",
+                                 "deviceID",     "currentUser",  "currentUser@", "lastSession",
+                                 "lastSession@", "Trusted Time"};
 
 }  // namespace
 
