@@ -41,6 +41,17 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     return static_cast<std::uint64_t>(value);
 }
 
+CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return ParseSeed(text)
+                       ? std::string()
+                       : fmt::format("must be a whole number from 0 to 18446744073709551615, not \"{}\"",
+                                     text);
+        },
+        "SEED");
+}
+
 std::optional<std::string> ValidateAutoplay(const AutoplayCommonOptions& o, bool jobsGiven) {
     if (o.runs < 1) return "--runs must be at least 1 (games per level)";
     if (jobsGiven && o.jobs < 1) return "--jobs must be at least 1 (worker processes; leave it out for all cores)";

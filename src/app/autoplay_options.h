@@ -25,6 +25,9 @@ struct AutoplayCommonOptions {
 
 // A seed in decimal, 0 to 2^64-1; nothing for anything else.
 std::optional<std::uint64_t> ParseSeed(const std::string& text);
+// The check of a --seed option that CLI11 reads into a std::uint64_t itself, which would wrap a
+// negative or too large number into some other seed.
+CLI::Validator SeedNumber();
 // What is wrong with the options, in words for the person who typed them.
 std::optional<std::string> ValidateAutoplay(const AutoplayCommonOptions& o, bool jobsGiven);
 void AddAutoplayOptions(CLI::App* cmd, AutoplayCommonOptions& o, CLI::Option** jobs);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "app/autoplay_options.h"
+#include "core/bounded_file.h"
 
 namespace cascade {
 
@@ -40,11 +40,13 @@ JsonValue PartialResults(const AutoplayPlan& plan, const std::string& agent, con
 namespace {
 
 std::optional<std::string> ReadPartial(const std::string& file, JsonValue& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fmt::format("{}: cannot be read", file);
-    std::stringstream text;
-    text << in.rdbuf();
-    out = JSONUtility::Deserialize(text.str());
+    std::string text;
+    try {
+        text = ReadBoundedRegularFile(file, maxPartialFileBytes, "a partial results file");
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    out = JSONUtility::Deserialize(text);
     if (!out["partial"].AsBool()) return fmt::format("{}: not the partial results of cascade autoplay --shard", file);
     if (!out["complete"].AsBool()) return fmt::format("{}: that slice was stopped before its end", file);
     return std::nullopt;

@@ -2,6 +2,7 @@
 // merge that puts the slices back into the results one run of all seeds gives.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct MergedResults {
 };
 
 JsonValue PartialResults(const AutoplayPlan& plan, const std::string& agent, const AutoplayResults& results);
+
+// A slice's file holds some 60 bytes a game: this is some four million games, far more than a slice of a
+// night's play on one machine. A larger file, and anything but a regular file, is refused.
+inline constexpr std::size_t maxPartialFileBytes = 256u << 20;
 
 // Every slice 1..N exactly once, of the same play; otherwise what is wrong, naming the file.
 std::optional<std::string> MergePartials(const std::vector<std::string>& files, MergedResults& out);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/autoplay_options.h"
 #include "app/commands.h"
 #include "app/language_option.h"
 #include "app/window_game.h"
@@ -116,7 +117,8 @@ void RegisterPlayCommand(CLI::App& app, GlobalOptions& global) {
     cmd->add_option("--level", options->level, "Start in this level, from 1, instead of on the map")->check(CLI::PositiveNumber);
     cmd->add_option("--size", options->size, "Window size in pixels, WxH (default 540x960)");
     cmd->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
-    cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)");
+    cmd->add_option("--seed", options->seed, "Seed of every game (default: from the clock)")
+        ->check(SeedNumber());
     cmd->add_option("--lang", options->language,
                     "Language of the texts, kept for the next start: a code (en, de) or name (default: as chosen before, "
                     "else the system's)");

@@ -2,6 +2,7 @@
 // moves and the field came to rest. Needs no display (SDL's offscreen driver on Mesa's EGL).
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay_options.h"
 #include "app/commands.h"
 #include "app/language_option.h"
 #include "app/window_size.h"
@@ -35,6 +37,23 @@ struct ScreenshotOptions {
     std::string result;
     std::optional<std::string> page;
 };
+
+// Writes the picture with SIGINT and SIGTERM held back, so a stop leaves the whole picture or none
+// (a stop before this point ends the program with nothing written).
+void WritePicture(const render::Image& image, const std::string& path) {
+    sigset_t stops, old;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stops, &old);
+    try {
+        render::WritePng(image, path);
+    } catch (...) {
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        throw;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 // The pages drawn over the map, and those over a level's field.
 const char* const kMapPages[] = {"Map",        "LevelList", "LevelSelectedPopup", "NotEnoughLifes",
@@ -77,7 +96,7 @@ int RunMapScreenshot(const ScreenshotOptions& options, const PixelSize& size, co
             return 1;
         }
         const render::Image image = shot.Render();
-        render::WritePng(image, options.out);
+        WritePicture(image, options.out);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("page %s: %s, %dx%d, %d draw calls, %.2f s\n", options.page->c_str(), options.out.c_str(),
@@ -173,7 +192,7 @@ int RunScreenshot(ScreenshotOptions& options, const GlobalOptions& global) {
             return 1;
         }
         const render::Image image = shot.Render();
-        render::WritePng(image, options.out);
+        WritePicture(image, options.out);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("level %d after %d moves (seed %llu): %s, %dx%d, %d draw calls, %d particles, %.2f s\n",
@@ -213,7 +232,7 @@ void RegisterScreenshotCommand(CLI::App& app, GlobalOptions& global) {
     cmd->add_option("--after", options->shot.afterSeconds,
                     "Seconds of game time played on after that, nobody playing")
         ->check(CLI::NonNegativeNumber);
-    cmd->add_option("--seed", options->shot.seed, "Seed of the game");
+    cmd->add_option("--seed", options->shot.seed, "Seed of the game")->check(SeedNumber());
     cmd->add_option("--size", options->size, "Picture size in pixels, WxH (default 540x960)");
     cmd->add_option("--lang", options->language,
                     "Language of the texts: a code (en, de) or name (default English)");

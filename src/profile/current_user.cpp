@@ -173,8 +173,11 @@ std::shared_ptr<CurrentUser> CurrentUser::TryDeserialize(pugi::xml_node element,
 std::shared_ptr<CurrentUser> CurrentUser::Read(pugi::xml_node element) {
     if (!element || std::string_view(element.name()) != "user") Bad("the root element is not \"user\"");
     std::shared_ptr<CurrentUser> user = Make();
-    if (const pugi::xml_attribute a = element.attribute("lastSave"))
-        user->lastSave = DateTimes::FromTicks(ParseLong(a.value(), "lastSave"));
+    if (const pugi::xml_attribute a = element.attribute("lastSave")) {
+        const long long ticks = ParseLong(a.value(), "lastSave");
+        if (!DateTimes::IsMomentTicks(ticks)) Bad(fmt::format("lastSave \"{}\" is no moment", a.value()));
+        user->lastSave = DateTimes::FromTicks(ticks);
+    }
     if (const pugi::xml_attribute a = element.attribute("name")) user->name = a.value();
     if (const pugi::xml_attribute a = element.attribute("id")) user->userID = a.value();
     if (const pugi::xml_attribute a = element.attribute("device")) user->hardwareID = a.value();

@@ -18,6 +18,14 @@ namespace DateTimes {
 // Ticks from 0001-01-01 to 1970-01-01.
 inline constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 
+// A stored moment lies from 1970 to 2200: a game never stores another, and within it a moment and
+// a span added to it stay in the system clock's nanoseconds. Past it their arithmetic overflows, so
+// a reader refuses such a tick count as it does a word.
+inline constexpr std::int64_t kLatestTicks = 693'937'152'000'000'000;  // 2200-01-01 00:00
+inline constexpr bool IsMomentTicks(std::int64_t ticks) {
+    return ticks >= kUnixEpochTicks && ticks <= kLatestTicks;
+}
+
 // The earliest moment: tick 0.
 inline constexpr DateTime Earliest() { return DateTime(TimeSpan(-kUnixEpochTicks)); }
 

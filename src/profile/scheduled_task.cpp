@@ -50,7 +50,9 @@ std::optional<DateTime> ReadMoment(pugi::xml_node element, const char* name) {
     const pugi::xml_attribute a = element.attribute(name);
     if (!a) return std::nullopt;
     const std::optional<std::int64_t> ticks = DateTimes::ParseTicks(a.value());
-    if (!ticks) throw std::runtime_error(fmt::format("attribute \"{}\" of \"{}\" is no tick count", name, element.name()));
+    if (!ticks || !DateTimes::IsMomentTicks(*ticks))
+        throw std::runtime_error(
+            fmt::format("attribute \"{}\" of \"{}\" is no tick count", name, element.name()));
     return DateTimes::FromTicks(*ticks);
 }
 
@@ -62,7 +64,8 @@ JsonValue MomentJson(const std::optional<DateTime>& moment) {
 std::optional<DateTime> MomentFromJson(const JsonValue& object, const char* name) {
     const JsonValue* value = object.Find(name);
     if (!value || value->IsNull()) return std::nullopt;
-    if (!value->IsInt()) throw std::runtime_error(fmt::format("\"{}\" is no tick count", name));
+    if (!value->IsInt() || !DateTimes::IsMomentTicks(value->AsInt()))
+        throw std::runtime_error(fmt::format("\"{}\" is no tick count", name));
     return DateTimes::FromTicks(value->AsInt());
 }
 

@@ -78,7 +78,7 @@ void WriteMark(TrueTimeState& s, bool flush) {
 DateTime CountingBase() {
     const DateTime earliest = DateTimes::FromSystem(EarliestNetworkTime());
     const std::optional<std::int64_t> ticks = Preferences::store().GetInt(kMarkKey);
-    if (!ticks) return earliest;
+    if (!ticks || !DateTimes::IsMomentTicks(*ticks)) return earliest;
     const DateTime mark = DateTimes::FromTicks(*ticks);
     if (!IsPlausibleNetworkTime(std::chrono::time_point_cast<std::chrono::system_clock::duration>(mark)))
         return earliest;

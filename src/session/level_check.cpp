@@ -215,9 +215,23 @@ void Checker::CheckGoals() {
             Error(at, "goal type", name.empty() ? std::string("a goal names no goal type")
                                                 : fmt::format("goal \"{}\" is not a prototype", name));
         }
-        for (const LevelParameter& p : *goal.parameters)
-            if (p.name.rfind("count", 0) == 0 && p.Float < 0)
+        // The most a level can give a goal: every move clearing every slot of the field. A cascade
+        // can clear more in one move, but no play comes near this, so a count past it is a typo. (A
+        // level without slots has its own error.)
+        const long long reachable = static_cast<long long>(std::max(design_.movesCount, 1)) *
+                                    static_cast<long long>(design_.slots.size());
+        for (const LevelParameter& p : *goal.parameters) {
+            if (p.name.rfind("count", 0) != 0 && p.name != "target") continue;
+            if (p.Float < 0)
                 Error(at, "goal count", fmt::format("goal {} \"{}\" is negative ({})", i + 1, p.name, p.Int()));
+            else if (!design_.slots.empty() && p.Float > static_cast<double>(reachable))
+                Error(at, "goal count",
+                      fmt::format(
+                          "goal {} \"{}\" is {}, more than the level can give: {} moves that each cleared "
+                          "all {} slots would collect {}",
+                          i + 1, p.name, p.Int(), std::max(design_.movesCount, 1), design_.slots.size(),
+                          reachable));
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +100,34 @@ TEST(AutoplayCli, SlicesMergeIntoTheSummaryOfOneRunOfAllSeeds) {
     const CliRun missing = Cascade("autoplay merge " + (dir / "1.json").string() + " " + (dir / "3.json").string());
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.out.find("slice 2/3 is missing"), std::string::npos) << missing.out;
+    fs::remove_all(dir);
+}
+
+// Merge files are read as level files are: a device, a FIFO or a directory is refused without being
+// opened, and a file too large for any slice is refused by its size, each naming the file.
+TEST(AutoplayCli, AMergeRefusesDevicesFifosAndHugeFilesWithoutReadingThem) {
+    const fs::path dir = fs::temp_directory_path() / ("cascade-merge-odd-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "fifo.json", huge = dir / "huge.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(huge).close();
+    fs::resize_file(huge, (256u << 20) + 1);  // sparse: nothing is written
+    struct Case {
+        std::string file;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"/dev/zero", "/dev/zero: a character device, not a partial results file"},
+          Case{fifo.string(), "fifo.json: a FIFO, not a partial results file"},
+          Case{dir.string(), ": a directory, not a partial results file"},
+          Case{huge.string(), "huge.json: 268435457 bytes, more than a partial results file may have"},
+          Case{(dir / "none.json").string(), "none.json: no such file"}}) {
+        SCOPED_TRACE(c.file);
+        // Without the checks /dev/zero fills the memory and the FIFO waits for a writer for ever.
+        const CliRun run = CascadeWith("timeout 30 ", "autoplay merge " + c.file);
+        EXPECT_EQ(run.code, 1) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    }
     fs::remove_all(dir);
 }
 

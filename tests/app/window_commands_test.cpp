@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +145,69 @@ TEST(WindowCommands, ScreenshotRendersEveryPageAndRefusesAnUnknownOne) {
     EXPECT_NE(unknown.out.find("the pages are Map, LevelList, LevelSelectedPopup"), std::string::npos) << unknown.out;
     EXPECT_FALSE(fs::exists(dir / "store.png"));
     fs::remove_all(dir);
+}
+
+// A stop signal ends a long picture at once: the program does not exit 0 and writes no picture.
+TEST(WindowCommands, ScreenshotStopsOnSigtermAndCtrlCLeavingNoPicture) {
+    for (const int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(::testing::Message() << "signal " << stop);
+        const fs::path out =
+            fs::temp_directory_path() / ("cascade-stop-" + std::to_string(getpid()) + ".png");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // As started from a terminal: the stop signals at their defaults, no display.
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            // A day of game time after the rest: hours of frames.
+            execl(CASCADE_TEST_BINARY, CASCADE_TEST_BINARY, "screenshot", "--level", "1", "--size", "64x64",
+                  "--after", "86400", "--out", out.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well into the frames
+        kill(pid, stop);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 100 && ended == 0; ++i) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);  // so a failure leaves nothing behind
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "still running 10 s after the signal";
+        }
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop) << "status " << status;
+        EXPECT_FALSE(fs::exists(out));
+        fs::remove(out);
+    }
+}
+
+TEST(WindowCommands, ANegativeOrTooLargeSeedIsRefusedNotWrapped) {
+    const fs::path out = fs::temp_directory_path() / ("cascade-seed-" + std::to_string(getpid()) + ".png");
+    for (const std::string& command :
+         {"screenshot --level 1 --size 64x64 --out " + out.string(), std::string("play --level 1")})
+        for (const char* seed : {"-1", "18446744073709551616", "1e3", "0x10"}) {
+            SCOPED_TRACE(command + " --seed " + seed);
+            const CliRun run = Headless(command + " --seed " + seed);
+            EXPECT_NE(run.code, 0) << run.out;
+            EXPECT_NE(run.out.find("must be a whole number from 0 to 18446744073709551615"),
+                      std::string::npos)
+                << run.out;
+        }
+    EXPECT_FALSE(fs::exists(out));
+    const CliRun largest =
+        Headless("screenshot --level 1 --size 64x64 --seed 18446744073709551615 --out " + out.string());
+    EXPECT_EQ(largest.code, 0) << largest.out;
+    EXPECT_NE(largest.out.find("(seed 18446744073709551615)"), std::string::npos) << largest.out;
+    fs::remove(out);
 }
 
 }  // namespace

@@ -124,6 +124,12 @@ TEST_F(Profile, TotalScoreIsReadButNeverWritten) {
     EXPECT_EQ(back->SerializeText().find("TOTALSCORE"), std::string::npos);
 }
 
+// Sets an attribute, there before or not.
+void Put(pugi::xml_node element, const char* name, const char* value) {
+    element.remove_attribute(name);
+    element.append_attribute(name) = value;
+}
+
 TEST_F(Profile, AMalformedProfileReadsAsANewOneNotAPartialOne) {
     Fill(user());
     const std::string good = user().SerializeText();
@@ -137,8 +143,17 @@ TEST_F(Profile, AMalformedProfileReadsAsANewOneNotAPartialOne) {
         {"no life", [](pugi::xml_node u) { u.remove_child("life"); }},
         {"a statistic without its failed count",
          [](pugi::xml_node u) { u.child("sessions").child("session").remove_attribute("failed"); }},
-        {"a count that is no number", [](pugi::xml_node u) { u.child("inventory").child("item").attribute("count") = "12x"; }},
+        {"a count that is no number",
+         [](pugi::xml_node u) { u.child("inventory").child("item").attribute("count") = "12x"; }},
         {"a moment that is no number", [](pugi::xml_node u) { u.child("life").attribute("time") = "soon"; }},
+        // Moments outside 1970..2200 would overflow the clock's arithmetic.
+        {"a moment past the year 2200",
+         [](pugi::xml_node u) { Put(u.child("life"), "time", "9223372036854775807"); }},
+        {"a moment before 1970", [](pugi::xml_node u) { Put(u.child("dailyspin"), "time", "-1"); }},
+        {"a last save past the year 2200",
+         [](pugi::xml_node u) { Put(u, "lastSave", "693937152000000001"); }},
+        {"a moment just before 1970",
+         [](pugi::xml_node u) { Put(u.child("life"), "unlimited", "621355967999999999"); }},
     };
     for (const Case& c : cases) {
         pugi::xml_document doc;
@@ -170,8 +185,9 @@ TEST_F(Profile, TheJsonFormCarriesNamesItemsBestScoresAndTaskMoments) {
 }
 
 TEST_F(Profile, UnreadableJsonGivesANewProfile) {
-    for (const char* text : {"", "[1,2]", R"({"inventory":{"x":1}})", R"({"life":{"time":"soon"}})",
-                             R"({"score":{"2":"high"}})"}) {
+    for (const char* text :
+         {"", "[1,2]", R"({"inventory":{"x":1}})", R"({"life":{"time":"soon"}})", R"({"score":{"2":"high"}})",
+          R"({"life":{"time":9223372036854775807}})", R"({"rewardedspin":{"time":-9223372036854775808}})"}) {
         const auto back = CurrentUser::DeserializeJSON(text);
         EXPECT_TRUE(back->inventory.empty()) << text;
         EXPECT_TRUE(back->sessions.empty()) << text;

@@ -284,6 +284,64 @@ TEST(UiTextFit, AWrappedTextBreaksAtSpacesBeforeItShrinks) {
     EXPECT_EQ(runs[2].text, "dddd");
 }
 
+// Counts the characters measured: the work of a layout.
+class CountingMeasure : public FixedMeasure {
+public:
+    mutable std::size_t characters = 0;
+    float TextWidth(const std::string& text, float pixelHeight) const override {
+        characters += Utils::CharacterCount(text);
+        return FixedMeasure::TextWidth(text, pixelHeight);
+    }
+};
+
+// The characters measured to lay a text out in a small box.
+std::size_t LayoutWork(const std::string& text, bool wrap) {
+    const CountingMeasure measure;
+    UiText label;
+    label.wrap = wrap;
+    label.text = text;
+    label.Arrange(Rect{0, 0, 300, 80}, measure);
+    EXPECT_LE(label.usedWidth(), 300.01f);
+    return measure.characters;
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// A long text, cut to its box, costs work in proportion to its length (four times the text, not
+// sixteen times the work), and past the laid-out limit no more at all.
+TEST(UiTextFit, TheWorkOfALayoutGrowsWithTheTextsLengthAndStopsAtTheLimit) {
+    struct Case {
+        const char* name;
+        std::string piece;  // repeated to make the text
+        bool wrap;
+    };
+    for (const Case& c : {Case{"one long word", "W", false}, Case{"unclosed size tags", "<size=50%>W", false},
+                          Case{"stray closing tags", "W</size>", false}, Case{"many '<'", "<", false},
+                          Case{"words to wrap", "ab ", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t characters = UiText::maxLaidOutCharacters / 4 / c.piece.size();
+        const std::size_t small = LayoutWork(Repeated(c.piece, characters), c.wrap);
+        const std::size_t large = LayoutWork(Repeated(c.piece, 4 * characters), c.wrap);
+        EXPECT_GT(small, 0u);
+        EXPECT_LE(large, 6 * small) << small << " characters measured for a quarter of the text";
+        const std::size_t huge = LayoutWork(Repeated(c.piece, 50 * characters), c.wrap);
+        EXPECT_LE(huge, large + large / 4) << "beyond the limit";
+    }
+    // What is laid out of a runaway text is its first characters and an ellipsis.
+    const FixedMeasure measure;
+    UiText label;
+    label.bestFit = false;
+    label.text = Repeated("a", 100000);
+    std::size_t shown = 0;
+    for (const auto& run : label.Arrange(Rect{0, 0, 1e9f, 100}, measure))
+        shown += Utils::CharacterCount(run.text);
+    EXPECT_EQ(shown, UiText::maxLaidOutCharacters);
+}
+
 TEST_F(ToolkitTest, APressGoesToTheTopmostButtonOnly) {
     int back = 0, front = 0;
     Rt("Bar/Back")->GetPart<UiButton>()->onClick().AddListener([&] { ++back; });

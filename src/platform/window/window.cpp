@@ -68,7 +68,12 @@ bool HasDisplay(std::string* reason) {
 }
 
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
-    if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (options.offscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL turns SIGINT and SIGTERM into a quit event, which only a window's frame loop reads: a
+        // picture made offscreen would play on to its end. Without its handlers they stop the program.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_EXTERNAL_CONTEXT, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

@@ -38,6 +38,9 @@ struct Token {
 std::vector<Token> Tokenize(std::string_view s, float fontSize) {
     std::vector<Token> tokens;
     std::size_t i = 0;
+    // The next '>' at or after i, found once and reused: a text of many '<' and no '>' is read in one
+    // pass, not searched to its end from every '<'.
+    std::size_t nextClose = s.find('>');
     std::string plain;
     const auto flush = [&] {
         if (!plain.empty()) tokens.push_back({Token::Text, std::move(plain)});
@@ -45,7 +48,8 @@ std::vector<Token> Tokenize(std::string_view s, float fontSize) {
     };
     while (i < s.size()) {
         if (s[i] == '<') {
-            const std::size_t close = s.find('>', i);
+            if (nextClose != std::string_view::npos && nextClose < i) nextClose = s.find('>', i);
+            const std::size_t close = nextClose;
             if (close != std::string_view::npos) {
                 const std::string_view tag = s.substr(i + 1, close - i - 1);
                 float scale = 1.0f;

@@ -101,7 +101,11 @@ const std::vector<UiText::PlacedRun>& UiText::Arrange(const Rect& box, const ren
     arrangedText_ = text;
     placed_.clear();
     overflowed_ = false;
-    const std::vector<RichLine> parsed = ParseRichText(text, fontSize);
+    const std::vector<RichLine> parsed =
+        ParseRichText(Utils::CharacterCount(text) > maxLaidOutCharacters
+                          ? Utils::TruncateCharacters(text, maxLaidOutCharacters)
+                          : text,
+                      fontSize);
     std::vector<RichLine> lines = parsed;
     float size = std::max(1.0f, fontSize);
     // Wrapped text is broken anew at every size tried: a smaller size fits more words on a line.
@@ -130,14 +134,40 @@ const std::vector<UiText::PlacedRun>& UiText::Arrange(const Rect& box, const ren
         // Still too wide at the smallest size: cut each long line's last run by characters.
         overflowed_ = true;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            while (m.widths[i] > box.width + 0.01f && !lines[i].runs.empty()) {
-                RichRun& last = lines[i].runs.back();
-                const std::size_t count = Utils::CharacterCount(last.text);
-                if (count <= 1) lines[i].runs.pop_back();
-                else last.text = Utils::TruncateCharacters(last.text, count - 1);
-                m = MeasureLines(lines, size, lineSpacing, measure);
+            std::vector<RichRun>& runs = lines[i].runs;
+            float width = m.widths[i];
+            while (width > box.width + 0.01f && !runs.empty()) {
+                // The longest cut of the last run (its first characters and an ellipsis) that fits
+                // beside the runs before it, found by halving: a long line costs a few measures of
+                // itself, not one per character dropped. A run of which not even one character fits
+                // goes, and the one before it is cut.
+                float before = 0.0f;
+                for (std::size_t r = 0; r + 1 < runs.size(); ++r)
+                    before += measure.TextWidth(runs[r].text, size * runs[r].scale);
+                const std::string whole = std::move(runs.back().text);
+                const float runSize = size * runs.back().scale;
+                const std::size_t count = Utils::CharacterCount(whole);
+                std::size_t low = 1, high = count > 0 ? count - 1 : 0, best = 0;
+                while (low <= high) {
+                    const std::size_t middle = low + (high - low) / 2;
+                    if (before + measure.TextWidth(Utils::TruncateCharacters(whole, middle), runSize) <=
+                        box.width + 0.01f) {
+                        best = middle;
+                        low = middle + 1;
+                    } else {
+                        high = middle - 1;
+                    }
+                }
+                if (best == 0) {
+                    runs.pop_back();
+                    width = before;
+                } else {
+                    runs.back().text = Utils::TruncateCharacters(whole, best);
+                    break;
+                }
             }
         }
+        m = MeasureLines(lines, size, lineSpacing, measure);
     }
     fittedSize_ = size;
     usedWidth_ = m.width;

@@ -2,9 +2,12 @@
 // RichText reads them, placed by `alignment` (0..1 across and up the box). With `bestFit` a text
 // that would not fit its box is drawn smaller, down to `minSize`, so a long translation stays
 // inside; below that it is cut by characters with an ellipsis (`overflowed` then tells). With `wrap`
-// lines are broken at spaces to the box's width first.
+// lines are broken at spaces to the box's width first. Laying a text out costs time in proportion to
+// its length, and only its first `maxLaidOutCharacters` are laid out (and drawn, with an ellipsis):
+// far more than any label holds, so a runaway text cannot stall a frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,8 @@ public:
     float lineSpacing = 1.1f;
     // Breaks lines at spaces to fit the box's width before any shrinking.
     bool wrap = false;
+
+    static constexpr std::size_t maxLaidOutCharacters = 2000;
 
     // One laid-out run: where its lower-left corner goes in canvas units and at which size.
     struct PlacedRun {
