@@ -35,8 +35,8 @@
 #include "rules/level_rule.h"
 #include "rules/rule_services.h"
 #include "session/game_world.h"
-#include "session/session_assistant.h"
 #include "session/project.h"
+#include "session/session_assistant.h"
 #include "session/session_info.h"
 #include "ui/audio_assistant.h"
 #include "ui/button_sound.h"
@@ -110,7 +110,8 @@ public:
         if (audio_) Audio::SetOutput(audio_);
     }
     ~ScreenRun() override {
-        if (pageListener_) UIAssistant::onShowPage().RemoveListener(pageListener_);
+        // Through this run's own world: another one may be current while this run is let go.
+        if (pageListener_) UIAssistant::onShowPageIn(world_->scene().state()).RemoveListener(pageListener_);
         world_->scene().SetBackend(nullptr);
     }
 
@@ -179,7 +180,8 @@ protected:
         interface_->onAction = [this](const std::string& action, const std::string& argument) {
             OnAction(action, argument);
         };
-        pageListener_ = UIAssistant::onShowPage().AddListener([this](const UIAssistant::Page& page) { OnPage(page); });
+        pageListener_ = UIAssistant::onShowPageIn(world_->scene().state())
+                            .AddListener([this](const UIAssistant::Page& page) { OnPage(page); });
         world_->scene().SetBackend(this);
     }
 
@@ -188,8 +190,10 @@ protected:
     virtual void AfterFrame() {}
     virtual void OnPage(const UIAssistant::Page&) {}
     virtual void OnAction(const std::string& action, const std::string& argument) {
-        if (action == "exit") next_.kind = NextRun::Kind::Quit;
-        else Log::Warning("the button's action \"{}\" {} is not known here", action, argument);
+        if (action == "exit")
+            next_.kind = NextRun::Kind::Quit;
+        else
+            Log::Warning("the button's action \"{}\" {} is not known here", action, argument);
     }
     virtual void OnKey(Key) {}
     virtual const MapView* ShownMap() const { return nullptr; }
@@ -255,10 +259,12 @@ private:
             {"Frame", "draw calls", std::to_string(renderer_.lastDrawCalls())},
         };
         if (const UIAssistant* ui = interface_ ? interface_->ui() : nullptr)
-            if (const UIAssistant::Page* page = ui->GetCurrentPage()) entries.push_back({"Interface", "page", page->name});
+            if (const UIAssistant::Page* page = ui->GetCurrentPage())
+                entries.push_back({"Interface", "page", page->name});
         for (DebugEntry& e : OwnDebugEntries()) entries.push_back(std::move(e));
         if (const LocalizationAssistant* localization = LocalizationAssistant::main())
-            entries.push_back({"Interface", "language", std::string(LanguageName(localization->current_language))});
+            entries.push_back(
+                {"Interface", "language", std::string(LanguageName(localization->current_language))});
         if (audio_) {
             const std::string music = audio_->currentMusic();
             entries.push_back({"Audio", "music", music.empty() ? "none" : music});
@@ -272,12 +278,18 @@ private:
             {"System", "True Time",
              known ? DateTimes::Format(TrueTime::Now()) + (TrueTime::IsCounted() ? " (counted)" : "")
                    : "Is Unknown"});
-        entries.push_back({"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
-        entries.push_back({"System", "Time Zone", fmt::format("{:+} min", std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
+        entries.push_back(
+            {"System", "True Time Local", known ? DateTimes::Format(TrueTime::NowLocal()) : "Is Unknown"});
+        entries.push_back(
+            {"System", "Time Zone",
+             fmt::format("{:+} min",
+                         std::chrono::duration_cast<std::chrono::minutes>(TrueTime::Zone()).count())});
         if (CurrentUser* user = CurrentUser::main())
-            entries.push_back({"Profile", "lives", fmt::format("{} / {} (next {})", (*user)[ItemID::life],
-                                                               (*user)[ItemID::lifeslot], LivesTimer())});
-        for (const DebugBoard::Entry& e : DebugBoard::Entries()) entries.push_back({e.category, e.label, e.text});
+            entries.push_back({"Profile", "lives",
+                               fmt::format("{} / {} (next {})", (*user)[ItemID::life],
+                                           (*user)[ItemID::lifeslot], LivesTimer())});
+        for (const DebugBoard::Entry& e : DebugBoard::Entries())
+            entries.push_back({e.category, e.label, e.text});
         return entries;
     }
 
@@ -410,6 +422,17 @@ private:
         waiting_ = waiting;
     }
 
+public:
+    // The world outlives this run's own members and destructor: its control must not call into them.
+    ~LevelRun() override {
+        ControlAssistant& control = world_->control();
+        control.isBegan = [] { return false; };
+        control.isPress = [] { return false; };
+        control.getPoint = [] { return Vector2{}; };
+        control.IsOverUI = [] { return false; };
+    }
+
+private:
     void WireControl() {
         ControlAssistant& control = world_->control();
         control.isBegan = [this] { return window_.pointer().began; };
@@ -417,7 +440,8 @@ private:
         control.getPoint = [this] { return point_; };
         control.IsOverUI = [this] {
             const Vector2 at = window_.pointer().position;
-            return OverPanel() || overInterface_ || view_->IsOverUI(at) || (interface_ && interface_->IsOverUI(at));
+            return OverPanel() || overInterface_ || view_->IsOverUI(at) ||
+                   (interface_ && interface_->IsOverUI(at));
         };
     }
 
@@ -441,13 +465,21 @@ private:
         return {
             {"Complete the level", [this] { world_->sessions().CompleteTheLevel(); }},
             {"Fail the level", [this] { world_->sessions().FailTheLevel(); }},
-            {"Restart", [this] { next_ = NextRun{NextRun::Kind::Level, level_, {}}; }},
-            {"Next level", [this] { next_ = NextRun{NextRun::Kind::Level, level_ + 1, {}}; }},
+            {"Restart",
+             [this] {
+                 next_ = NextRun{NextRun::Kind::Level, level_, {}};
+             }},
+            {"Next level",
+             [this] {
+                 next_ = NextRun{NextRun::Kind::Level, level_ + 1, {}};
+             }},
             {"Add five moves", [this] { session_->SetMove(session_->GetMovesCount() + 5); }},
             {autoplay_.running() ? "Stop the automatic player" : "Let the automatic player play",
              [this] {
-                 if (autoplay_.running()) autoplay_.Stop();
-                 else if (!autoplay_.Start(*session_)) Log::Warning("this level's rule has no automatic player");
+                 if (autoplay_.running())
+                     autoplay_.Stop();
+                 else if (!autoplay_.Start(*session_))
+                     Log::Warning("this level's rule has no automatic player");
              }},
         };
     }
@@ -506,8 +538,10 @@ public:
         // A press that began on the map stays with it; one the pages took never reaches it.
         if (pointer.began) mapHolds_ = !taken;
         if (!mapHolds_) return;
-        if (pointer.began) map_->PointerDown(pointer.position);
-        else if (pointer.pressed) map_->PointerMove(pointer.position);
+        if (pointer.began)
+            map_->PointerDown(pointer.position);
+        else if (pointer.pressed)
+            map_->PointerMove(pointer.position);
         if (pointer.released) {
             map_->PointerUp(pointer.position);
             mapHolds_ = false;
@@ -605,9 +639,12 @@ struct WindowGame::State {
         wantsSound = options.sound;
         if (options.showDebugPanel) panel.Toggle();
         // A level asked for plays at once; otherwise a saved session resumes, or the map opens.
-        if (options.level) pending = NextRun{NextRun::Kind::Level, *options.level, {}};
-        else if (options.resumeSavedSession) resumePending = true;
-        else pending = NextRun{NextRun::Kind::Map, 0, "LevelList"};
+        if (options.level)
+            pending = NextRun{NextRun::Kind::Level, *options.level, {}};
+        else if (options.resumeSavedSession)
+            resumePending = true;
+        else
+            pending = NextRun{NextRun::Kind::Map, 0, "LevelList"};
     }
 
     std::unique_ptr<ScreenRun> MakeRun() {
@@ -624,8 +661,8 @@ struct WindowGame::State {
                 window, renderer, &panel, atlas, audio.get(), store, services, wraps ? 1 : pending.level,
                 wraps ? std::nullopt : pending.designSeed, gameSeed, false, onWaitingForMove);
         }
-        return std::make_unique<MapRun>(window, renderer, &panel, atlas, audio.get(), store, services, gameSeed,
-                                        pending.page, pending.level);
+        return std::make_unique<MapRun>(window, renderer, &panel, atlas, audio.get(), store, services,
+                                        gameSeed, pending.page, pending.level);
     }
 
     static std::unique_ptr<MixerAudio> OpenAudio() {

@@ -50,7 +50,10 @@ MapView::MapView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels)
     map->Show();
 }
 
-MapView::~MapView() = default;
+MapView::~MapView() {
+    // The displayer stays in the world after the view: a tap on it then must not reach this view.
+    if (LevelMapDisplayer* map = displayer_.get()) map->onLevelSelected = nullptr;
+}
 
 std::string MapView::PageToOpen(const std::string& asked, int level) {
     if (asked.empty() || asked == "LevelList" || asked == LevelAssistant::pageMoreLevels) return asked;
@@ -82,7 +85,9 @@ render::CameraView MapView::Camera() const {
     return view;
 }
 
-void MapView::BuildDrawList(render::DrawList& out) { builder_.Build(world_.scene(), Camera(), out); }
+void MapView::BuildDrawList(render::DrawList& out) {
+    builder_.Build(world_.scene(), Camera(), out);
+}
 
 void MapView::PointerDown(Vector2 pixel) {
     pressed_ = true;

@@ -29,6 +29,7 @@ public:
     // A press that moves less than this many pixels in all is a tap.
     static constexpr float kTapSlop = 12.0f;
 
+    // The world must outlive the view, which takes its selection hook off the displayer when it goes.
     MapView(GameWorld& world, const render::Atlas& atlas, Vector2 pixels);
     ~MapView();
     MapView(const MapView&) = delete;

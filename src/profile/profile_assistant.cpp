@@ -11,6 +11,7 @@
 #include "level/level_design.h"
 #include "platform/log.h"
 #include "platform/prefs/preferences.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/world_state.h"
 #include "profile/current_user.h"
 #include "profile/life_system_task.h"
@@ -195,9 +196,11 @@ void ProfileAssistant::Start() {
 }
 
 void ProfileAssistant::OnDestroy() {
-    if (!WorldState::HasCurrent()) return;
-    if (sessionEndListener_) RuleServices::RemoveSessionEndListener(sessionEndListener_);
-    if (pageListener_) UIAssistant::onShowPage().RemoveListener(pageListener_);
+    // Through this part's own world: a world made later may be the current one while this one goes.
+    Scene* own = scene();
+    if (!own) return;
+    if (sessionEndListener_) RuleServices::RemoveSessionEndListener(own->state(), sessionEndListener_);
+    if (pageListener_) UIAssistant::onShowPageIn(own->state()).RemoveListener(pageListener_);
 }
 
 void ProfileAssistant::UnlockAllLevels() {

@@ -21,18 +21,26 @@ struct State {
     int nextListener = 1;
 };
 
-State& S() { return WorldState::Of<State>(); }
+State& S() {
+    return WorldState::Of<State>();
+}
 
 }  // namespace
 
-Hooks& hooks() { return S().hooks; }
-
-void ShowPage(const std::string& name) {
-    if (S().hooks.showPage) S().hooks.showPage(name);
-    else Log::Debug("page {}", name);
+Hooks& hooks() {
+    return S().hooks;
 }
 
-bool InterfaceAnimating() { return S().hooks.interfaceAnimating && S().hooks.interfaceAnimating(); }
+void ShowPage(const std::string& name) {
+    if (S().hooks.showPage)
+        S().hooks.showPage(name);
+    else
+        Log::Debug("page {}", name);
+}
+
+bool InterfaceAnimating() {
+    return S().hooks.interfaceAnimating && S().hooks.interfaceAnimating();
+}
 
 void SetPanelVisible(const std::string& name, bool visible) {
     if (S().hooks.setPanelVisible) S().hooks.setPanelVisible(name, visible);
@@ -42,7 +50,8 @@ void FreezePanel(const std::string& name, bool frozen) {
     if (S().hooks.freezePanel) S().hooks.freezePanel(name, frozen);
 }
 
-void SetAutoAnswer(std::function<int(const std::string&, const std::string&, const std::vector<std::string>&)> answer) {
+void SetAutoAnswer(
+    std::function<int(const std::string&, const std::string&, const std::vector<std::string>&)> answer) {
     S().autoAnswer = std::move(answer);
 }
 
@@ -52,12 +61,17 @@ void Ask(const std::string& title, const std::string& question, const std::vecto
         s.hooks.ask(title, question, answers);
         return;
     }
-    s.lastAnswer = s.autoAnswer ? s.autoAnswer(title, question, answers) : static_cast<int>(answers.size()) - 1;
+    s.lastAnswer =
+        s.autoAnswer ? s.autoAnswer(title, question, answers) : static_cast<int>(answers.size()) - 1;
 }
 
-bool QuestionWaiting() { return S().hooks.questionWaiting && S().hooks.questionWaiting(); }
+bool QuestionWaiting() {
+    return S().hooks.questionWaiting && S().hooks.questionWaiting();
+}
 
-int QuestionResult() { return S().hooks.questionResult ? S().hooks.questionResult() : S().lastAnswer; }
+int QuestionResult() {
+    return S().hooks.questionResult ? S().hooks.questionResult() : S().lastAnswer;
+}
 
 void CameraSetPosition(Vector2 position) {
     if (S().hooks.cameraSetPosition) S().hooks.cameraSetPosition(position);
@@ -76,23 +90,37 @@ void CameraFollowField(float speed) {
 }
 
 void RequestRewardedAdvert(std::function<void(bool watched)> done) {
-    if (S().hooks.rewardedAdvert) S().hooks.rewardedAdvert(std::move(done));
-    else done(true);
+    if (S().hooks.rewardedAdvert)
+        S().hooks.rewardedAdvert(std::move(done));
+    else
+        done(true);
 }
 
-void PlaySound(const std::string& name) { AudioAssistant::Shot(name); }
+void PlaySound(const std::string& name) {
+    AudioAssistant::Shot(name);
+}
 
 void ShowFeedback(const std::string& name, const std::string& text, int score, const std::string& clip) {
-    if (S().hooks.showFeedback) S().hooks.showFeedback(name, text, score, clip);
-    else if (!clip.empty()) PlaySound(clip);
+    if (S().hooks.showFeedback)
+        S().hooks.showFeedback(name, text, score, clip);
+    else if (!clip.empty())
+        PlaySound(clip);
 }
 
-bool HasLife() { return !S().hasLife || S().hasLife(); }
-void SetLifeSource(std::function<bool()> hasLife) { S().hasLife = std::move(hasLife); }
+bool HasLife() {
+    return !S().hasLife || S().hasLife();
+}
+void SetLifeSource(std::function<bool()> hasLife) {
+    S().hasLife = std::move(hasLife);
+}
 
-LevelStatistic StatisticOf(int level) { return S().statistics ? S().statistics(level) : LevelStatistic{}; }
+LevelStatistic StatisticOf(int level) {
+    return S().statistics ? S().statistics(level) : LevelStatistic{};
+}
 
-void SetStatisticSource(std::function<LevelStatistic(int level)> source) { S().statistics = std::move(source); }
+void SetStatisticSource(std::function<LevelStatistic(int level)> source) {
+    S().statistics = std::move(source);
+}
 
 void OnSessionEnded(const SessionEnd& end) {
     const auto listeners = S().endListeners;
@@ -120,6 +148,11 @@ int AddSessionEndListener(std::function<void(const SessionEnd&)> listener) {
     return id;
 }
 
-void RemoveSessionEndListener(int id) { S().endListeners.erase(id); }
+void RemoveSessionEndListener(int id) {
+    S().endListeners.erase(id);
+}
+void RemoveSessionEndListener(WorldState& world, int id) {
+    world.Get<State>().endListeners.erase(id);
+}
 
 }  // namespace cascade::RuleServices

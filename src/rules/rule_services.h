@@ -10,6 +10,10 @@
 #include "platform/math.h"
 #include "platform/routine/routine.h"
 
+namespace cascade {
+class WorldState;
+}
+
 namespace cascade::RuleServices {
 
 void ShowPage(const std::string& name);
@@ -41,10 +45,10 @@ void ShowFeedback(const std::string& name, const std::string& text, int score, c
 // The services behind the calls above. The interface, the camera and the advert network install
 // theirs when they start; what is not installed falls back as described on each member.
 struct Hooks {
-    std::function<void(const std::string&)> showPage;                  // absent: nothing is shown
-    std::function<bool()> interfaceAnimating;                          // absent: no animation runs
-    std::function<void(const std::string&, bool)> setPanelVisible;     // absent: nothing
-    std::function<void(const std::string&, bool)> freezePanel;         // absent: nothing
+    std::function<void(const std::string&)> showPage;               // absent: nothing is shown
+    std::function<bool()> interfaceAnimating;                       // absent: no animation runs
+    std::function<void(const std::string&, bool)> setPanelVisible;  // absent: nothing
+    std::function<void(const std::string&, bool)> freezePanel;      // absent: nothing
     // Questions: absent, the automatic answer below is taken at once.
     std::function<void(const std::string&, const std::string&, const std::vector<std::string>&)> ask;
     std::function<bool()> questionWaiting;
@@ -62,7 +66,8 @@ Hooks& hooks();
 
 // Answers questions when no interface is there to ask (headless runs): given the title, the question
 // and the answers, the answer's index. Absent: the last answer (the "no" of every prompt).
-void SetAutoAnswer(std::function<int(const std::string&, const std::string&, const std::vector<std::string>&)> answer);
+void SetAutoAnswer(
+    std::function<int(const std::string&, const std::string&, const std::vector<std::string>&)> answer);
 
 // A level's statistic in the player's profile (zeros until the profile keeps one).
 struct LevelStatistic {
@@ -97,5 +102,7 @@ void SetFinalScoreSink(std::function<void(int level, int score)> sink);
 // Listeners for OnSessionEnded (the profile, the analytics, tests); kept across sessions.
 int AddSessionEndListener(std::function<void(const SessionEnd&)> listener);
 void RemoveSessionEndListener(int id);
+// The same in a given world, for a listener that leaves when another world is current.
+void RemoveSessionEndListener(WorldState& world, int id);
 
 }  // namespace cascade::RuleServices

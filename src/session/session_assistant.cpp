@@ -5,6 +5,7 @@
 #include "core/content.h"
 #include "field/field_assistant.h"
 #include "level/level_assistant.h"
+#include "platform/scene/scene.h"
 #include "rules/level_rule.h"
 #include "rules/rule_services.h"
 #include "session/project.h"
@@ -14,7 +15,8 @@
 
 namespace cascade {
 
-CASCADE_REGISTER_PART(SessionAssistant, Part, [](auto& f) { f.Add("save_sessions", &SessionAssistant::save_sessions); })
+CASCADE_REGISTER_PART(SessionAssistant, Part,
+                      [](auto& f) { f.Add("save_sessions", &SessionAssistant::save_sessions); })
 
 namespace {
 template <typename T>
@@ -34,7 +36,9 @@ void SessionAssistant::OnCreate() {
 }
 
 void SessionAssistant::OnDestroy() {
-    if (pageListener_) UIAssistant::onShowPage().RemoveListener(pageListener_);
+    // Through this part's own world: a world made later may be the current one while this one goes.
+    if (Scene* own = scene(); own && pageListener_)
+        UIAssistant::onShowPageIn(own->state()).RemoveListener(pageListener_);
     pageListener_ = 0;
 }
 
@@ -101,7 +105,9 @@ void SessionAssistant::Quit() {
     RuleServices::ShowPage("LevelList");
 }
 
-void SessionAssistant::Continue() { RuleServices::ShowPage("Field"); }
+void SessionAssistant::Continue() {
+    RuleServices::ShowPage("Field");
+}
 
 void SessionAssistant::PlayNextLevel() {
     if (RuleServices::InterfaceAnimating() || !LevelDesign::selected()) return;

@@ -28,7 +28,8 @@ CASCADE_REGISTER_PART(AndroidBackButton, Part, CASCADE_NO_FIELDS)
 CASCADE_REGISTER_PART(QuestionView, Part, [](auto& fields) {
     fields.Add("titleText", &QuestionView::titleText).Add("descriptionText", &QuestionView::descriptionText);
 })
-CASCADE_REGISTER_PART(SettingsControl, Part, [](auto& fields) { fields.Add("setting", &SettingsControl::setting); })
+CASCADE_REGISTER_PART(SettingsControl, Part,
+                      [](auto& fields) { fields.Add("setting", &SettingsControl::setting); })
 
 namespace {
 struct PageActionHandler {
@@ -41,8 +42,12 @@ void SetText(Node* node, const std::string& text) {
 }
 }  // namespace
 
-PageAction::Handler& PageAction::handler() { return WorldState::Of<PageActionHandler>().handler; }
-PageAction::Handler& PageAction::handlerIn(WorldState& world) { return world.Get<PageActionHandler>().handler; }
+PageAction::Handler& PageAction::handler() {
+    return WorldState::Of<PageActionHandler>().handler;
+}
+PageAction::Handler& PageAction::handlerIn(WorldState& world) {
+    return world.Get<PageActionHandler>().handler;
+}
 
 void PageAction::Start() {
     button_ = node()->GetPart<IClickable>();
@@ -51,7 +56,7 @@ void PageAction::Start() {
         return;
     }
     listener_ = button_->onClick().AddListener([self = Handle<PageAction>(this)] {
-        if (const PageAction* a = self.get()) a->Run();
+        if (PageAction* a = self.get()) a->Run();
     });
 }
 
@@ -60,7 +65,7 @@ void PageAction::OnDestroy() {
     button_ = nullptr;
 }
 
-void PageAction::Run() const {
+void PageAction::Run() {
     UIAssistant* ui = UIAssistant::main();
     SessionAssistant* sessions = SessionAssistant::main();
     if (action == "page") {
@@ -77,10 +82,14 @@ void PageAction::Run() const {
         if (Question* question = Question::main(); question && question->Wait()) question->SetResult(index);
     } else if (action == "continue" || action == "quit" || action == "retry" || action == "next") {
         if (!sessions) return;
-        if (action == "continue") sessions->Continue();
-        else if (action == "quit") const_cast<PageAction*>(this)->StartRoutine(ConfirmLeave());
-        else if (action == "retry") sessions->RestartLevel();
-        else sessions->PlayNextLevel();
+        if (action == "continue")
+            sessions->Continue();
+        else if (action == "quit")
+            StartRoutine(ConfirmLeave());
+        else if (action == "retry")
+            sessions->RestartLevel();
+        else
+            sessions->PlayNextLevel();
     } else if (action == "language") {
         SelectLanguage(+1);
     } else if (const Handler& h = handler()) {
@@ -95,9 +104,11 @@ Routine PageAction::ConfirmLeave() {
     const SessionInfo* session = SessionInfo::current();
     if (session && session->isPlaying && !session->ended) {
         int answer = -1;
-        std::vector<std::string> answers{LocalizationAssistant::Get("leave/yes"), LocalizationAssistant::Get("leave/no")};
+        std::vector<std::string> answers{LocalizationAssistant::Get("leave/yes"),
+                                         LocalizationAssistant::Get("leave/no")};
         co_yield Question::AskAndWait(LocalizationAssistant::Get("leave/title"),
-                                      LocalizationAssistant::Get("leave/description"), std::move(answers), answer);
+                                      LocalizationAssistant::Get("leave/description"), std::move(answers),
+                                      answer);
         if (answer != 0) co_return;
         // The question's own way out first: a page change during it would be dropped.
         while (UIAssistant::IsAnimation()) co_yield NextFrame{};
@@ -134,8 +145,10 @@ void SettingsControl::Start() {
         listener_ = slider->onValueChanged().AddListener([this](float value) {
             AudioAssistant* audio = AudioAssistant::main();
             if (!audio) return;
-            if (setting == "music volume") audio->ChangeMusicVolume(value);
-            else if (setting == "sound volume") audio->ChangeSFXVolume(value);
+            if (setting == "music volume")
+                audio->ChangeMusicVolume(value);
+            else if (setting == "sound volume")
+                audio->ChangeSFXVolume(value);
         });
     } else if (auto* toggle = node()->GetPart<UiToggle>()) {
         listener_ = toggle->onValueChanged().AddListener([this](bool on) {
@@ -149,7 +162,9 @@ void SettingsControl::Start() {
     Show();
 }
 
-void SettingsControl::OnEnable() { Show(); }
+void SettingsControl::OnEnable() {
+    Show();
+}
 
 void SettingsControl::Update() {
     if (setting != "language") return;
@@ -160,8 +175,10 @@ void SettingsControl::Update() {
 void SettingsControl::Show() {
     const AudioAssistant* audio = AudioAssistant::main();
     if (auto* slider = node()->GetPart<UiSlider>()) {
-        if (setting == "music volume") slider->SetValue(AudioAssistant::musicVolume());
-        else if (setting == "sound volume") slider->SetValue(AudioAssistant::sfxVolume());
+        if (setting == "music volume")
+            slider->SetValue(AudioAssistant::musicVolume());
+        else if (setting == "sound volume")
+            slider->SetValue(AudioAssistant::sfxVolume());
     } else if (auto* toggle = node()->GetPart<UiToggle>()) {
         if (setting == "music") toggle->SetIsOn(!(audio && audio->mute));
     } else if (setting == "language") {
@@ -174,8 +191,10 @@ void SettingsControl::Show() {
 
 void SettingsControl::OnDestroy() {
     if (!listener_) return;
-    if (auto* slider = node()->GetPart<UiSlider>()) slider->onValueChanged().RemoveListener(listener_);
-    else if (auto* toggle = node()->GetPart<UiToggle>()) toggle->onValueChanged().RemoveListener(listener_);
+    if (auto* slider = node()->GetPart<UiSlider>())
+        slider->onValueChanged().RemoveListener(listener_);
+    else if (auto* toggle = node()->GetPart<UiToggle>())
+        toggle->onValueChanged().RemoveListener(listener_);
     listener_ = 0;
 }
 

@@ -41,8 +41,8 @@ public:
     static Handler& handler();
     static Handler& handlerIn(WorldState& world);
 
-    // Carries out the action as a click does.
-    void Run() const;
+    // Carries out the action as a click does ("quit" starts this part's confirming routine).
+    void Run();
 
 protected:
     void Start() override;

@@ -22,14 +22,29 @@ struct UIState {
     std::function<void(const UIAssistant::Page&)> checkBanners;
     std::function<void(const std::string&)> playSoundtrack;
 };
-UIState& State() { return WorldState::Of<UIState>(); }
+UIState& State() {
+    return WorldState::Of<UIState>();
+}
 }  // namespace
 
-Event<>& UIAssistant::onScreenResize() { return State().onScreenResize; }
-Event<const UIAssistant::Page&>& UIAssistant::onShowPage() { return State().onShowPage; }
-std::function<void(const UIAssistant::Page&)>& UIAssistant::reportShowPage() { return State().reportShowPage; }
-std::function<void(const UIAssistant::Page&)>& UIAssistant::checkBanners() { return State().checkBanners; }
-std::function<void(const std::string&)>& UIAssistant::playSoundtrack() { return State().playSoundtrack; }
+Event<>& UIAssistant::onScreenResize() {
+    return State().onScreenResize;
+}
+Event<const UIAssistant::Page&>& UIAssistant::onShowPage() {
+    return State().onShowPage;
+}
+Event<const UIAssistant::Page&>& UIAssistant::onShowPageIn(WorldState& world) {
+    return world.Get<UIState>().onShowPage;
+}
+std::function<void(const UIAssistant::Page&)>& UIAssistant::reportShowPage() {
+    return State().reportShowPage;
+}
+std::function<void(const UIAssistant::Page&)>& UIAssistant::checkBanners() {
+    return State().checkBanners;
+}
+std::function<void(const std::string&)>& UIAssistant::playSoundtrack() {
+    return State().playSoundtrack;
+}
 namespace {
 
 std::string Upper(std::string_view text) {
@@ -45,7 +60,8 @@ std::string TrimmedUpper(std::string_view text) {
 }
 
 bool Contains(const std::vector<Handle<CPanel>>& list, const CPanel* panel) {
-    return std::any_of(list.begin(), list.end(), [panel](const Handle<CPanel>& h) { return h.get() == panel; });
+    return std::any_of(list.begin(), list.end(),
+                       [panel](const Handle<CPanel>& h) { return h.get() == panel; });
 }
 
 constexpr float kSoundtrackFade = 1.0f;
@@ -188,9 +204,12 @@ void UIAssistant::ShowPage(const Page& requested, bool immediate) {
     onShowPage().Invoke(page);
     if (const auto& report = reportShowPage()) report(page);
     if (page.soundtrack != "-") {
-        if (const auto& play = playSoundtrack()) play(page.soundtrack);
-        else if (AudioAssistant* audio = AudioAssistant::main()) audio->PlayMusic(page.soundtrack);
-        else Audio::output().PlayMusic(page.soundtrack, kSoundtrackFade);
+        if (const auto& play = playSoundtrack())
+            play(page.soundtrack);
+        else if (AudioAssistant* audio = AudioAssistant::main())
+            audio->PlayMusic(page.soundtrack);
+        else
+            Audio::output().PlayMusic(page.soundtrack, kSoundtrackFade);
     }
     if (page.setTimeScale && scene()) scene()->time().timeScale = page.timeScale;
 
@@ -221,7 +240,8 @@ const UIAssistant::Page* UIAssistant::GetDefaultPage() const {
 std::vector<std::string> UIAssistant::HistoryNames() const {
     std::vector<std::string> names;
     names.reserve(history_.size());
-    for (std::size_t index : history_) names.push_back(index < pages.size() ? pages[index].name : std::string());
+    for (std::size_t index : history_)
+        names.push_back(index < pages.size() ? pages[index].name : std::string());
     return names;
 }
 

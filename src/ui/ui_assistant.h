@@ -26,6 +26,8 @@
 
 namespace cascade {
 
+class WorldState;
+
 class UIAssistant : public SingletonAssistant<UIAssistant> {
     CASCADE_PART(UIAssistant)
 public:
@@ -57,10 +59,13 @@ public:
     static Event<>& onScreenResize();
     // Raised after every page change, with the page now shown.
     static Event<const Page&>& onShowPage();
+    // The same event of a given world, for a listener that leaves when another world is current.
+    static Event<const Page&>& onShowPageIn(WorldState& world);
 
     // Steps of a page change that belong to other subsystems; each is skipped while unset.
     // reportShowPage sends the analytics event "Show Page" ("Page Name:" + name); checkBanners
-    // applies the page's banner tags. playSoundtrack defaults to the AudioAssistant's music (the output's music channel without one).
+    // applies the page's banner tags. playSoundtrack defaults to the AudioAssistant's music (the output's
+    // music channel without one).
     static std::function<void(const Page&)>& reportShowPage();
     static std::function<void(const Page&)>& checkBanners();
     static std::function<void(const std::string&)>& playSoundtrack();

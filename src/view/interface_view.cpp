@@ -29,19 +29,32 @@ InterfaceView::InterfaceView(GameWorld& world, const render::Atlas& atlas, std::
         }
         if (!found) Log::Warning("no page \"{}\" to start on", firstPage);
     }
-    PageAction::handlerIn(world.scene().state()) = [this](const std::string& action, const std::string& argument) {
-        if (onAction) onAction(action, argument);
-        else Log::Warning("the button's action \"{}\" has nobody to carry it out here", action);
+    handlerWorld_ = &world.scene().state();
+    PageAction::handlerIn(*handlerWorld_) = [this](const std::string& action, const std::string& argument) {
+        if (onAction)
+            onAction(action, argument);
+        else
+            Log::Warning("the button's action \"{}\" has nobody to carry it out here", action);
     };
 }
 
-InterfaceView::~InterfaceView() = default;
+InterfaceView::~InterfaceView() {
+    // The world's buttons may be pressed after this view is gone (a page left open in a test, the
+    // next view not made yet): they must find no handler rather than this one.
+    if (handlerWorld_) PageAction::handlerIn(*handlerWorld_) = nullptr;
+}
 
-void InterfaceView::SetTextMeasure(const render::TextMeasure& measure) { drawer_ = UiDrawer(atlas_, measure); }
+void InterfaceView::SetTextMeasure(const render::TextMeasure& measure) {
+    drawer_ = UiDrawer(atlas_, measure);
+}
 
-UIAssistant* InterfaceView::ui() const { return ui_.get(); }
+UIAssistant* InterfaceView::ui() const {
+    return ui_.get();
+}
 
-Node* InterfaceView::root() const { return ui_ ? ui_->node() : nullptr; }
+Node* InterfaceView::root() const {
+    return ui_ ? ui_->node() : nullptr;
+}
 
 void InterfaceView::LayOut(const render::CameraView& view) {
     if (UiCanvas* canvas = canvas_.get()) canvas->LayOut(view);
@@ -59,7 +72,8 @@ bool InterfaceView::Route(const PointerState& pointer, const render::CameraView&
     if (!canvas) return false;
     // A panel on its way in or out is no place for a press: neither its controls nor what lies under
     // it get one until it has settled.
-    if (UIAssistant::IsAnimation() && !input_.capturing()) return pointer.began || pointer.pressed || pointer.released;
+    if (UIAssistant::IsAnimation() && !input_.capturing())
+        return pointer.began || pointer.pressed || pointer.released;
     // No press, no release, nothing held: nothing to hit, and the frame's drawing lays it out anyway.
     if (!pointer.began && !pointer.pressed && !pointer.released && !input_.capturing()) return false;
     canvas->LayOut(view);

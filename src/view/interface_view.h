@@ -28,10 +28,12 @@ class GameWorld;
 class Node;
 class UIAssistant;
 class UiCanvas;
+class WorldState;
 
 class InterfaceView {
 public:
     // `firstPage` becomes the default page, shown at once when the interface starts (next frame).
+    // The world must outlive the view, which takes its action handler back when it goes.
     InterfaceView(GameWorld& world, const render::Atlas& atlas, std::string_view firstPage);
     ~InterfaceView();
     InterfaceView(const InterfaceView&) = delete;
@@ -63,6 +65,8 @@ private:
     CanvasInput input_;
     Handle<UIAssistant> ui_;
     Handle<UiCanvas> canvas_;
+    // The world whose action handler this view installed; null when it installed none.
+    WorldState* handlerWorld_ = nullptr;
 };
 
 }  // namespace cascade

@@ -6,7 +6,10 @@
 
 #include "core/checksum.h"
 #include "platform/log.h"
+#include "platform/prefs/memory_store.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/world_text.h"
+#include "platform/scene/scene.h"
 #include "profile/comparer.h"
 #include "profile/current_user.h"
 #include "profile/life_system_task.h"
@@ -15,11 +18,11 @@
 #include "profile/user_utils.h"
 #include "profile_fixture.h"
 #include "rules/rule_services.h"
+#include "session/game_world.h"
 #include "session/session_info.h"
-#include "platform/render/world_text.h"
-#include "platform/scene/scene.h"
 #include "ui/item_counter.h"
 #include "ui/label_sources.h"
+#include "ui/ui_assistant.h"
 
 namespace cascade {
 namespace {
@@ -42,7 +45,8 @@ TEST_F(Profile, ANewPlayerStartsOnLevelOneWithTheFirstStartInventory) {
 }
 
 TEST_F(Profile, TheFirstStartInventoryListsEveryItemKind) {
-    for (ItemID item : kAllItemIDs) EXPECT_TRUE(ProfileAssistant::InitialCount(item).has_value()) << ItemName(item);
+    for (ItemID item : kAllItemIDs)
+        EXPECT_TRUE(ProfileAssistant::InitialCount(item).has_value()) << ItemName(item);
 }
 
 TEST_F(Profile, ReadingANeverHeldItemStoresItsFirstCountInTheWrittenProfile) {
@@ -270,7 +274,8 @@ TEST_F(Profile, EachSessionEndCountsInTheStatisticTheLivesAndTheStore) {
         EXPECT_EQ(user().sessions.at(4), c.stat) << c.event;
         EXPECT_EQ(user().sessionCount, sessions);
         EXPECT_EQ(user()[ItemID::life], c.lives) << c.event;
-        EXPECT_EQ(game.analytics->Named(c.event).size(), c.event == std::string("Level Session Escaped") ? sessions - 2 : 1u);
+        EXPECT_EQ(game.analytics->Named(c.event).size(),
+                  c.event == std::string("Level Session Escaped") ? sessions - 2 : 1u);
         EXPECT_EQ(game.store->GetString(UserUtils::userSaveKey), user().SerializeText());
         EXPECT_FALSE(game.store->HasKey(SessionInfo::sessionSaveKey));
     }
@@ -292,8 +297,8 @@ TEST_F(Profile, NamedValuesAndComparisons) {
     EXPECT_EQ(Reference::Get("ExtraLifes"), 3);
     EXPECT_EQ(Reference::Get("TimeIsKnown"), 0);
     EXPECT_EQ(Reference::Get("no such name"), 0);
-    EXPECT_EQ(Reference::Keys(),
-              (std::vector<std::string>{"ExtraLifes", "HasLife", "Ready Rewarded Ad", "TimeIsKnown", "UnlimitedLifesSpan"}));
+    EXPECT_EQ(Reference::Keys(), (std::vector<std::string>{"ExtraLifes", "HasLife", "Ready Rewarded Ad",
+                                                           "TimeIsKnown", "UnlimitedLifesSpan"}));
 
     using Op = Comparer::ComparisonOperator;
     using Source = Comparer::Value::ComparisonSource;
@@ -303,13 +308,13 @@ TEST_F(Profile, NamedValuesAndComparisons) {
         Comparer::Value b;
         bool result;
     };
-    const Comparer::Value coins{Source::Item, 0, "", ItemID::coin};           // 200
+    const Comparer::Value coins{Source::Item, 0, "", ItemID::coin};                 // 200
     const Comparer::Value extra{Source::Reference, 0, "ExtraLifes", ItemID::coin};  // 3
     const Comparer::Value n200{Source::Number, 200, "", ItemID::coin};
     const std::vector<Case> cases{
-        {Op::Less, extra, n200, true},       {Op::Greater, extra, n200, false}, {Op::Equal, coins, n200, true},
-        {Op::EqualLess, coins, n200, true},  {Op::EqualGreater, extra, coins, false},
-        {static_cast<Op>(9), coins, n200, false},
+        {Op::Less, extra, n200, true},           {Op::Greater, extra, n200, false},
+        {Op::Equal, coins, n200, true},          {Op::EqualLess, coins, n200, true},
+        {Op::EqualGreater, extra, coins, false}, {static_cast<Op>(9), coins, n200, false},
     };
     for (const Case& c : cases) {
         Comparer comparer;
@@ -328,6 +333,17 @@ TEST_F(Profile, ClearDataStartsANewProfileAndForgetsTheStoredOne) {
     EXPECT_FALSE(game.store->HasKey(UserUtils::userSaveKey));
     game.Start();
     EXPECT_TRUE(user().name.empty());
+}
+
+// A world let go while a later one is current takes its profile's listeners from its own events,
+// not from the later world's (whose listeners carry the same ids).
+TEST(ProfileWorlds, AWorldLetGoFirstLeavesTheListenersOfALaterWorld) {
+    auto first = std::make_unique<GameWorld>(GameWorld::Options().WithStore(std::make_shared<MemoryStore>()));
+    GameWorld second(GameWorld::Options().WithStore(std::make_shared<MemoryStore>()));
+    const std::size_t listening = UIAssistant::onShowPageIn(second.scene().state()).listenerCount();
+    ASSERT_GT(listening, 0u);
+    first.reset();
+    EXPECT_EQ(UIAssistant::onShowPageIn(second.scene().state()).listenerCount(), listening);
 }
 
 }  // namespace

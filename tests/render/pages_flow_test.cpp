@@ -20,6 +20,7 @@
 #include "session/game_world.h"
 #include "session/session_assistant.h"
 #include "session/session_info.h"
+#include "ui/page_action.h"
 #include "ui/question.h"
 #include "ui/toolkit/rect_transform.h"
 #include "ui/toolkit/ui_text.h"
@@ -49,7 +50,8 @@ struct Flow {
         ASSERT_FALSE(UIAssistant::IsAnimation());
     }
     void ListenToPages() {
-        listener = UIAssistant::onShowPage().AddListener([this](const UIAssistant::Page& p) { shown.push_back(p.name); });
+        listener = UIAssistant::onShowPage().AddListener(
+            [this](const UIAssistant::Page& p) { shown.push_back(p.name); });
     }
     std::string Page() const { return pages->ui()->GetCurrentPage()->name; }
     // A press and release at the centre of an element of the interface; true when the interface took it.
@@ -154,6 +156,45 @@ TEST_F(PagesFlow, AMapTapOpensTheLevelsPopupWhoseButtonsPlayOrGoBack) {
     EXPECT_EQ(pages->ui()->HistoryNames(), (std::vector<std::string>{"LevelList"}));
 }
 
+// The displayer and the buttons stay in the world after the views that hooked into them: a tap on
+// them then reaches neither view (under ASan a call into a view that is gone fails).
+TEST_F(PagesFlow, TapsAfterTheViewsAreGoneReachNeitherView) {
+    auto map = std::make_unique<MapView>(world, atlas, kScreen);
+    pages = std::make_unique<InterfaceView>(world, atlas, "LevelList");
+    map->SkipInScene(pages->root());
+    int mapHeard = 0;
+    int pagesHeard = 0;
+    map->onLevelSelected = [&](int, const std::string&) { ++mapHeard; };
+    pages->onAction = [&](const std::string&, const std::string&) { ++pagesHeard; };
+    Frames(2);
+
+    LevelMapDisplayer* displayer = map->displayer();
+    ASSERT_NE(displayer, nullptr);
+    Node* holder = nullptr;
+    for (const auto& [order, location] : displayer->locationsList)
+        if (MapLocation* l = location.get(); l && !holder) holder = l->GetLevelButton(1);
+    ASSERT_NE(holder, nullptr);
+    const Vector2 at = displayer->WorldToScreenPoint(holder->position().xy());
+    PageAction* play = nullptr;
+    for (PageAction* action : pages->root()->GetPartsInChildren<PageAction>(true))
+        if (action->action == "play") play = action;
+    ASSERT_NE(play, nullptr);
+    // While the views live, both hear their taps.
+    displayer->Tap(at);
+    play->Run();
+    EXPECT_EQ(mapHeard, 1);
+    EXPECT_EQ(pagesHeard, 1);
+
+    map.reset();
+    pages.reset();
+    displayer->Tap(at);
+    play->Run();
+    Frames(2);
+    EXPECT_EQ(mapHeard, 1);
+    EXPECT_EQ(pagesHeard, 1);
+    EXPECT_FALSE(PageAction::handlerIn(world.scene().state()));
+}
+
 TEST_F(PagesFlow, ThePauseStopsGameTimeAndTheBackKeyContinuesOrLeaveEndsTheLevel) {
     const std::shared_ptr<SessionInfo> session = PlayLevel(1);
     ASSERT_TRUE(session);
@@ -236,8 +277,10 @@ TEST(PagesFlowResults, TheResultPagesButtonsGoThroughTheMapsPopupOfTheLevelTheyC
         Flow f;
         const std::shared_ptr<SessionInfo> session = f.PlayLevel(c.level);
         ASSERT_TRUE(session);
-        if (c.win) f.world.sessions().CompleteTheLevel();
-        else f.world.sessions().FailTheLevel();
+        if (c.win)
+            f.world.sessions().CompleteTheLevel();
+        else
+            f.world.sessions().FailTheLevel();
         const std::string result = c.win ? "YouWin" : "YouLose";
         ASSERT_TRUE(f.world.scene().RunUntil([&] { return f.Page() == result; }, 60 * 60, f.clock));
         f.Settle();
