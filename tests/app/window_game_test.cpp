@@ -60,7 +60,8 @@ struct Board {
 };
 
 // Plays frames until the field first waits for a move (at most a minute, or `frames` frames).
-std::optional<Board> FirstBoard(const fs::path& profile, std::optional<int> level, bool resume, int frames = 1 << 30) {
+std::optional<Board> FirstBoard(const fs::path& profile, std::optional<int> level, bool resume,
+                                int frames = 1 << 30) {
     WindowGameOptions options;
     options.window = WindowOptions::Offscreen(360, 640);
     options.window.vsync = false;
@@ -85,7 +86,8 @@ std::optional<Board> FirstBoard(const fs::path& profile, std::optional<int> leve
     };
     WindowGame game(options, OpenProfileStore(profile));
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    for (int frame = 0; frame < frames && !board && std::chrono::steady_clock::now() < end && game.Frame(); ++frame) {
+    for (int frame = 0; frame < frames && !board && std::chrono::steady_clock::now() < end && game.Frame();
+         ++frame) {
     }
     return board;
 }
@@ -130,11 +132,14 @@ TEST_F(WindowGameTest, ASavedSessionThatCannotBeReadOpensTheMapAndALevelAskedFor
         std::string text;
         bool ownChecksum;  // the checksum of the text itself, so the text's own faults are what is met
     };
-    for (const Damage& damage : {Damage{"a checksum of another text", "<session level_number=\"2\"/>", false},
-                                 Damage{"a session without its numbers", "<session level_number=\"2\"/>", true},
-                                 Damage{"a level not in the list", "<session level_number=\"999\" moves_count=\"3\" "
-                                        "score=\"0\" deepIndex=\"0\" boosterSelected=\"1\" color_mask=\"\"/>", true},
-                                 Damage{"no XML", "{{{", true}}) {
+    for (const Damage& damage :
+         {Damage{"a checksum of another text", "<session level_number=\"2\"/>", false},
+          Damage{"a session without its numbers", "<session level_number=\"2\"/>", true},
+          Damage{"a level not in the list",
+                 "<session level_number=\"999\" moves_count=\"3\" "
+                 "score=\"0\" deepIndex=\"0\" boosterSelected=\"1\" color_mask=\"\"/>",
+                 true},
+          Damage{"no XML", "{{{", true}}) {
         SCOPED_TRACE(damage.name);
         {
             std::shared_ptr<PreferenceStore> store = OpenProfileStore(profile);
@@ -166,7 +171,8 @@ MapPoints NewPlayersMapPoints(Vector2 size) {
     MapPoints points;
     for (const auto& [order, location] : map.displayer()->locationsList)
         if (MapLocation* l = location.get())
-            if (Node* holder = l->GetLevelButton(1)) points.level1 = map.displayer()->WorldToScreenPoint(holder->position().xy());
+            if (Node* holder = l->GetLevelButton(1))
+                points.level1 = map.displayer()->WorldToScreenPoint(holder->position().xy());
     pages.ui()->ShowPage("LevelSelectedPopup", true);
     pages.LayOut(map.Camera());
     const Rect r = pages.root()->Find("LevelSelectedPopup/Box/Play")->GetPart<RectTransform>()->screenRect;
@@ -197,7 +203,8 @@ TEST_F(WindowGameTest, ANewPlayerOpensOnTheMapAndPlaysLevelOneFromItsPopup) {
     std::optional<int> level;
     options.onWaitingForMove = [&level](const BoardWaiting& waiting) { level = waiting.session.level(); };
     WindowGame game(options, OpenProfileStore(profile));
-    // Paced as a display would: unpaced, the software renderer's queue grows until an upload waits for all of it.
+    // Paced as a display would: unpaced, the software renderer's queue grows until an upload waits for all of
+    // it.
     const auto frames = [&](double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!level && std::chrono::steady_clock::now() < end) {
@@ -377,24 +384,21 @@ public:
         Frames(2, 0.05);
     }
     void Swipe(Vector2 from, Vector2 to) {
-        Push(SDL_MOUSEBUTTONDOWN, from);
-        Frames(2, 0.03);
-        for (int step = 1; step <= 4; ++step) {
-            Push(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(step) / 4.0f));
-            Frames(2, 0.02);
-        }
-        Push(SDL_MOUSEBUTTONUP, to);
-        Frames(2, 0.03);
+        Stroke(from, to, SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, Push);
     }
     // The same with a finger: touch events carry their point as a share of the window.
     void TouchSwipe(Vector2 from, Vector2 to) {
-        Touch(SDL_FINGERDOWN, from);
+        Stroke(from, to, SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP, Touch);
+    }
+    void Stroke(Vector2 from, Vector2 to, std::uint32_t down, std::uint32_t move, std::uint32_t up,
+                void (*push)(std::uint32_t, Vector2)) {
+        push(down, from);
         Frames(2, 0.03);
         for (int step = 1; step <= 4; ++step) {
-            Touch(SDL_FINGERMOTION, from + (to - from) * (static_cast<float>(step) / 4.0f));
+            push(move, from + (to - from) * (static_cast<float>(step) / 4.0f));
             Frames(2, 0.02);
         }
-        Touch(SDL_FINGERUP, to);
+        push(up, to);
         Frames(2, 0.03);
     }
     void Key(SDL_Keycode key) {
